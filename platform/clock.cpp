@@ -1,0 +1,33 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace {
+long g_step = -1;
+long g_virtual = 0;
+bool g_first = true;
+const auto g_start = std::chrono::steady_clock::now();
+}  // namespace
+
+namespace qrt {
+long clock(void) {
+  if (g_step >= 0) {
+    if (g_first) {
+      g_first = false;
+      return 0;
+    }
+    g_virtual += g_step;
+    return g_virtual;
+  }
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - g_start)
+                               .count());
+}
+long time(void) { return static_cast<long>(std::time(nullptr)); }
+void SetVirtualClock(long step_ms) {
+  g_step = step_ms;
+  g_virtual = 0;
+  g_first = true;
+}
+}  // namespace qrt

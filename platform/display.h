@@ -1,0 +1,18 @@
+// The surface the board shows its frames on: the program window when there
+// is a window system, memory when headless. The board calls these; the
+// window layer implements them.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The board opened (true) or shut down (false) its display of w by h pixels.
+void DisplayOpen(int width, int height);
+void DisplayClose(void);
+// Shows one frame: 0x00RRGGBB pixels, top_row the first pixel of the top
+// row, pitch the distance in pixels from one row to the next below it
+// (negative for a bottom-up buffer). Waits for the vertical retrace when
+// vsync is true and there is a window.
+void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync);
+// The 3D display is taken (true) or handed back to the desktop (false):
+// while it is handed back the window shows the text console.
+void DisplaySetActive(bool active);

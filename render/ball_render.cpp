@@ -1,0 +1,3 @@
+// Placeholder.
+#include "render/ball_render.h"
+void RenderBall(void) {}

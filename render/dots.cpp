@@ -1,0 +1,3 @@
+// Placeholder.
+#include "render/dots.h"
+void RenderDots(void) {}

@@ -1,0 +1,9 @@
+// Opening the 3D board and setting the render state that all drawing uses.
+#pragma once
+#include "platform/glide.h"
+
+extern GrHwConfiguration hwconfig;
+extern int VoodooRunning;  // 1 once the board is open
+extern int backbuffer;     // 1: draw into the back buffer
+
+void InitGlide(void);

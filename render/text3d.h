@@ -1,0 +1,12 @@
+// Textured characters on the 3D display.
+#pragma once
+#include "platform/glide.h"
+
+extern GrMipMapId_t MyChars[64];
+extern unsigned char MyCharsRef[256];
+// Where the pictures are read from: empty for the working directory, else a
+// folder whose name is put before each picture's file name.
+extern char DataDir[4096];
+
+int InitPrint3d(void);  // -1 when all twelve load, else the first slot that failed
+int Print3d(const char* mytext, float x, float y, float z, int xwid, int ywid);

@@ -1,0 +1,5 @@
+// Placeholder.
+#include "render/view.h"
+void TransformToView(GrVertex*) {}
+void ProjectToScreen(GrVertex*) {}
+void ProjectVertex(GrVertex*) {}

@@ -1,0 +1,4 @@
+// Placeholder.
+#include "world/ball.h"
+ball_t Ball;
+void InitBall(void) {}

@@ -1,0 +1,18 @@
+// The ball: position, velocity and its 26-vertex, 48-triangle mesh.
+#pragma once
+#include "platform/glide.h"
+#include "shell/camera.h"
+
+struct ball_t {
+  float ox, oy, oz;  // centre before this frame's step
+  float dx, dy, dz;  // velocity, units per second
+  view_t eye;        // x, y, z: the centre; yaw, pitch: the latest serve; zoom 1024
+  GrVertex Verts[26];
+  int Tris[48][3];
+  int NumTris;
+  float rad;
+};
+
+extern ball_t Ball;
+
+void InitBall(void);

@@ -1,0 +1,3 @@
+// Placeholder.
+#include "world/collision.h"
+void CollisionDetection(void) {}
