@@ -28,11 +28,14 @@ struct BoardCall {
     kTriangle, kLine, kBufferClear, kBufferSwap, kDepthBufferMode, kDepthBufferFunction,
     kDepthMask, kRenderBuffer, kAlphaBlendFunction, kAlphaTestFunction, kAlphaSource,
     kColorCombineFunction, kColorCombine, kAlphaCombine, kTexCombine, kTexSource,
-    kTexAllocate, kTexDownload, kSstIdle
+    kTexAllocate, kTexDownload, kSstIdle,
+    // The device's life: recorded for tests, passed over by BoardReplay.
+    kGlideInit, kGlideShutdown, kSstQueryHardware, kSstSelect, kSstWinOpen, kSstControl
   };
   Kind kind;
   GrVertex v[3];             // triangle: 3, line: 2
-  int32_t args[16];          // integer arguments in call order
+  int32_t args[16];          // integer arguments in call order; kTexAllocate
+                             // keeps the handle it got in args[15]
   float fargs[1];            // lod bias of kTexAllocate
   std::vector<uint16_t> texels;  // kTexDownload: the texels, width*height
 };
@@ -41,5 +44,6 @@ struct BoardCall {
 // drawn). Pass nullptr to stop.
 void BoardSetRecorder(std::vector<BoardCall>* out);
 // Sends recorded calls to the board again, in order. Texture handles are
-// mapped from the recording's to the ones this board hands out.
+// mapped from the recording's to the ones this board hands out. The calls
+// that open and shut the device are not replayed: the caller opens it.
 void BoardReplay(const std::vector<BoardCall>& calls);

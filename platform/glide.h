@@ -150,7 +150,13 @@ typedef FxI32 GrLOD_t;
 #define GR_LOD_1 8
 
 typedef FxI32 GrAspectRatio_t;
+#define GR_ASPECT_8x1 0  // width 8 times the height
+#define GR_ASPECT_4x1 1
+#define GR_ASPECT_2x1 2
 #define GR_ASPECT_1x1 3
+#define GR_ASPECT_1x2 4
+#define GR_ASPECT_1x4 5
+#define GR_ASPECT_1x8 6
 
 typedef FxI32 GrTextureClampMode_t;
 #define GR_TEXTURECLAMP_WRAP 0

@@ -1,0 +1,195 @@
+// The software board's own records, shared by its files (board_*.cpp) and
+// its tests. Nothing outside the board and its tests includes this.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/board.h"
+
+// A value the board does not know (the game never sends one): a debug
+// build stops at once with a message, a release build ignores the call.
+#ifndef NDEBUG
+#define BOARD_REFUSE(call, value)                                                   \
+  do {                                                                              \
+    std::fprintf(stderr, "board: %s refuses the value %ld\n", call, (long)(value)); \
+    std::abort();                                                                   \
+  } while (0)
+#else
+#define BOARD_REFUSE(call, value) \
+  do {                            \
+  } while (0)
+#endif
+
+// ---- Textures (board_texture.cpp) ----
+
+struct BoardTexture {
+  bool used = false;
+  int tmu = 0;
+  int width = 0, height = 0;      // powers of two
+  int wmask = 0, hmask = 0;
+  GrTextureFormat_t format = GR_TEXFMT_ARGB_1555;
+  bool sclamp = false, tclamp = false;
+  bool minBilinear = true, magBilinear = true;
+  uint32_t bytes = 0;             // texture memory it takes
+  std::vector<uint32_t> argb;     // decoded texels 0xAARRGGBB, row 0 first
+  std::vector<uint16_t> raw;      // texels as downloaded
+};
+
+#define BOARD_MAX_TEXTURES 256
+#define BOARD_TMU_BYTES (2u * 1024u * 1024u)  // texture memory of a unit
+
+extern BoardTexture g_boardTextures[BOARD_MAX_TEXTURES];
+void ResetBoardTextures(void);
+const BoardTexture* FindBoardTexture(GrMipMapId_t id);
+// The filtered texel at s, t (0..256 over the texture), 0xAARRGGBB.
+uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bilinear);
+
+// ---- Render state (board_api.cpp) ----
+
+struct BoardCombine {
+  GrCombineFunction_t function;
+  GrCombineFactor_t factor;
+  GrCombineLocal_t local;
+  GrCombineOther_t other;
+  bool invert;
+};
+
+struct BoardState {
+  GrDepthBufferMode_t depthMode = GR_DEPTHBUFFER_DISABLE;
+  GrCmpFnc_t depthFunc = GR_CMP_LESS;
+  bool depthMask = false;
+  GrBuffer_t renderBuffer = GR_BUFFER_BACKBUFFER;
+  GrAlphaBlendFnc_t rgbSrc = GR_BLEND_ONE, rgbDst = GR_BLEND_ZERO;
+  GrAlphaBlendFnc_t alphaSrc = GR_BLEND_ONE, alphaDst = GR_BLEND_ZERO;
+  GrCmpFnc_t alphaTest = GR_CMP_ALWAYS;
+  BoardCombine color = {GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
+                        GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_ITERATED, false};
+  BoardCombine alpha = {GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
+                        GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_ITERATED, false};
+  GrCombineFunction_t texRgbFunction = GR_COMBINE_FUNCTION_LOCAL;
+  GrCombineFunction_t texAlphaFunction = GR_COMBINE_FUNCTION_LOCAL;
+  const BoardTexture* texture = nullptr;
+};
+
+// ---- Frame buffer (board_present.cpp) ----
+
+struct BoardFrame {
+  bool inited = false;
+  bool open = false;
+  bool everOpened = false;
+  int width = 0, height = 0;  // the drawn size
+  int scale = 1;
+  bool color16 = false;
+  // Two colour buffers and one depth buffer, row 0 at the bottom of the
+  // screen. 32-bit buffers hold 0x00RRGGBB; 16-bit ones RGB 565.
+  std::vector<uint32_t> color32[2];
+  std::vector<uint16_t> color16buf[2];
+  std::vector<float> depth;   // 1/w of the nearest pixel so far; 0 is farthest
+  int front = 0;              // index of the shown buffer
+  std::vector<uint32_t> shown;  // the 16-bit front converted for the display
+};
+extern BoardFrame g_boardFrame;
+extern BoardState g_boardState;
+
+// Where the current render buffer lies.
+struct BoardTarget {
+  uint32_t* c32;
+  uint16_t* c16;
+  float* depth;
+  int width, height;
+};
+BoardTarget CurrentBoardTarget(int buffer);
+
+// The key that the depth buffer holds for a 16-bit depth value of the
+// board's w format (0xFFFF: farthest).
+float DepthKeyOfClear(FxU16 depth);
+void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, bool depth,
+                    int y0, int y1);
+void OpenBoardFrame(void);
+void CloseBoardFrame(void);
+void SwapBoardBuffers(int swap_interval);
+
+// RGB 565 with the board's 4x4 ordered dither, for pixel x, y.
+extern uint8_t g_ditherRB[16][256];
+extern uint8_t g_ditherG[16][256];
+inline uint16_t DitherTo565(int r, int g, int b, int x, int y) {
+  int d = ((y & 3) << 2) | (x & 3);
+  return (uint16_t)((g_ditherRB[d][r] << 11) | (g_ditherG[d][g] << 5) | g_ditherRB[d][b]);
+}
+inline uint32_t Expand565(uint16_t c) {
+  uint32_t r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+  return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
+}
+
+// ---- Triangles (board_raster.cpp) ----
+
+// One attribute across a triangle: value = (base + gy*fy) + gx*fx, with fx,
+// fy the pixel's offsets from the triangle's box origin. Evaluated the same
+// way on every path so that all paths agree to the bit.
+struct BoardPlane {
+  float base, gx, gy;
+};
+inline float PlaneRow(const BoardPlane& p, float fy) { return p.base + p.gy * fy; }
+
+struct BoardEdge {
+  int64_t a, b, c;  // E = a*X + b*Y + c in 1/16 pixels; inside where E >= bias
+  int64_t bias;     // 0 on top-left edges, 1 on the others
+};
+
+enum BoardAttr { kAttrR, kAttrG, kAttrB, kAttrA, kAttrOow, kAttrSow, kAttrTow, kAttrCount };
+
+// The specialised span loops (board_spans.cpp) for the states the game uses.
+enum BoardFastPath { kFastNone, kFastGouraud, kFastGouraudOpaque, kFastText };
+
+struct BoardTri {
+  BoardEdge e[3];
+  double inva[3];      // 1 / (16 a) of each edge, for the span estimate
+  int x0, y0, x1, y1;  // pixel box, clipped to the screen, half-open
+  BoardPlane p[kAttrCount];
+  const BoardState* state;
+  const BoardTexture* tex;  // the texture the combine reads, or none
+  bool bilinear;
+  BoardFastPath fast;
+};
+
+// Builds the setup of one triangle in drawn pixels (within the guard band);
+// false when nothing is drawn (degenerate or off the screen).
+bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
+                   const BoardState* state, bool color16, int width, int height, BoardTri& out);
+// Draws rows y0..y1-1 of a triangle into the target.
+void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1);
+// The plain general path: every pixel of the box tested and shaded alone.
+void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y0, int y1);
+// Shades one covered pixel by the general path.
+void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int py);
+// Pixel range [xl, xr) of row py inside the triangle.
+void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr);
+// Specialised spans (board_spans.cpp); false when the state has none.
+bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
+
+// Tests switch every triangle to the reference path.
+extern bool g_boardUseReference;
+
+// Triangles clipped to the guard band and sent to the queue or drawn.
+void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);
+void DrawBoardLine(const GrVertex* a, const GrVertex* b);
+
+// ---- Work queue and threads (board_threads.cpp) ----
+
+// Drawing is either done at once (one thread) or queued for the frame's
+// worker threads; these draw the queue in bands and return when done.
+bool BoardQueueActive(void);
+void QueueBoardTri(const BoardTri& t);
+void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
+void FlushBoardQueue(void);
+void StartBoardThreads(int threads);
+void StopBoardThreads(void);
+// A snapshot of the current state that lives until the queue is drawn.
+const BoardState* SnapshotBoardState(void);
+
+// ---- Recorder (board_record.cpp) ----
+
+extern std::vector<BoardCall>* g_boardRecorder;
+BoardCall& RecordBoardCall(BoardCall::Kind kind);

@@ -1,0 +1,132 @@
+// The board's frame buffer: two colour buffers and the depth buffer at the
+// drawn size, their clear, the swap and the showing of the front buffer on
+// the display.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/board_internal.h"
+#include "platform/display.h"
+
+BoardFrame g_boardFrame;
+uint8_t g_ditherRB[16][256];
+uint8_t g_ditherG[16][256];
+
+// The board's 4x4 ordered dither: a channel of 8 bits goes to n bits as
+// floor(c * (2^n - 1) / 255 + (m + 0.5) / 16) with m the matrix entry of the
+// pixel, so that a flat colour averages out to its 8-bit value.
+static void BuildDitherTables(void) {
+  static const int kMatrix[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+  for (int d = 0; d < 16; d++)
+    for (int c = 0; c < 256; c++) {
+      int m = 2 * kMatrix[d] + 1;
+      g_ditherRB[d][c] = (uint8_t)std::min(31, (c * 31 * 32 + m * 255) / (255 * 32));
+      g_ditherG[d][c] = (uint8_t)std::min(63, (c * 63 * 32 + m * 255) / (255 * 32));
+    }
+}
+
+// The board's 16-bit w format: 4 bits of exponent over 12 of mantissa, w =
+// (1 + m/4096) * 2^e; 0xFFFF is beyond every drawn point. The depth buffer
+// holds 1/w as a float, far more precise than those 16 bits.
+float DepthKeyOfClear(FxU16 depth) {
+  if (depth == 0xFFFF) return 0.0f;
+  double w = (1.0 + (depth & 0xFFF) / 4096.0) * std::ldexp(1.0, depth >> 12);
+  return (float)(1.0 / w);
+}
+
+BoardTarget CurrentBoardTarget(int buffer) {
+  BoardFrame& f = g_boardFrame;
+  int i = buffer == GR_BUFFER_FRONTBUFFER ? f.front : f.front ^ 1;
+  BoardTarget t;
+  t.c32 = f.color16 ? nullptr : f.color32[i].data();
+  t.c16 = f.color16 ? f.color16buf[i].data() : nullptr;
+  t.depth = f.depth.data();
+  t.width = f.width;
+  t.height = f.height;
+  return t;
+}
+
+void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, bool depth,
+                    int y0, int y1) {
+  size_t w = (size_t)t.width;
+  if (colour && t.c32) std::fill(t.c32 + y0 * w, t.c32 + y1 * w, rgb);
+  if (colour && t.c16) {
+    int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+    for (int y = y0; y < y1; y++) {
+      uint16_t pattern[4];
+      for (int x = 0; x < 4; x++) pattern[x] = DitherTo565(r, g, b, x, y);
+      uint16_t* row = t.c16 + y * w;
+      for (size_t x = 0; x < w; x++) row[x] = pattern[x & 3];
+    }
+  }
+  if (depth) std::fill(t.depth + y0 * w, t.depth + y1 * w, key);
+}
+
+void OpenBoardFrame(void) {
+  BoardFrame& f = g_boardFrame;
+  if (f.open) CloseBoardFrame();
+  BuildDitherTables();
+  f.scale = std::clamp(g_boardConfig.scale, 1, 4);
+  f.color16 = g_boardConfig.color16;
+  f.width = 640 * f.scale;
+  f.height = 480 * f.scale;
+  size_t n = (size_t)f.width * f.height;
+  for (int i = 0; i < 2; i++) {
+    f.color32[i].assign(f.color16 ? 0 : n, 0u);
+    f.color16buf[i].assign(f.color16 ? n : 0, (uint16_t)0);
+  }
+  f.depth.assign(n, 0.0f);
+  f.shown.assign(f.color16 ? n : 0, 0u);
+  f.front = 0;
+  f.open = f.everOpened = true;
+  StartBoardThreads(g_boardConfig.threads);
+  DisplayOpen(f.width, f.height);
+}
+
+void CloseBoardFrame(void) {
+  BoardFrame& f = g_boardFrame;
+  if (!f.open) return;
+  FlushBoardQueue();
+  StopBoardThreads();
+  DisplayClose();
+  f.open = false;
+}
+
+// Shows the front buffer, top row first.
+static void PresentFront(bool vsync) {
+  BoardFrame& f = g_boardFrame;
+  if (!f.color16) {
+    const uint32_t* buf = f.color32[f.front].data();
+    DisplayPresent(buf + (size_t)(f.height - 1) * f.width, f.width, f.height, -(ptrdiff_t)f.width,
+                   vsync);
+    return;
+  }
+  const uint16_t* src = f.color16buf[f.front].data();
+  for (int y = 0; y < f.height; y++) {
+    const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.width;
+    uint32_t* out = f.shown.data() + (size_t)y * f.width;
+    for (int x = 0; x < f.width; x++) out[x] = Expand565(row[x]);
+  }
+  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync);
+}
+
+void SwapBoardBuffers(int swap_interval) {
+  FlushBoardQueue();
+  g_boardFrame.front ^= 1;
+  PresentFront(swap_interval > 0);
+}
+
+bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height) {
+  BoardFrame& f = g_boardFrame;
+  if (!f.everOpened) return false;
+  FlushBoardQueue();
+  width = f.width;
+  height = f.height;
+  pixels.resize((size_t)width * height);
+  for (int y = 0; y < height; y++) {
+    size_t src = (size_t)(height - 1 - y) * width, dst = (size_t)y * width;
+    for (int x = 0; x < width; x++)
+      pixels[dst + x] = f.color16 ? Expand565(f.color16buf[f.front][src + x])
+                                  : f.color32[f.front][src + x];
+  }
+  return true;
+}
