@@ -8,14 +8,22 @@
 
 #include "platform/win32.h"
 
-typedef long HRESULT;
+// A result code: 32 bits, negative for a failure.
+typedef int32_t HRESULT;
 #define DIRECTINPUT_VERSION 0x0300
-#define DI_OK 0L
-#define DI_BUFFEROVERFLOW 1L
-#define DIERR_INPUTLOST ((HRESULT)0x8007001EL)
-#define DIERR_INVALIDPARAM ((HRESULT)0x80070057L)
-#define DIERR_NOTACQUIRED ((HRESULT)0x8007000CL)
-#define DIERR_GENERIC ((HRESULT)0x80004005L)
+#define DI_OK ((HRESULT)0)
+#define DI_BUFFEROVERFLOW ((HRESULT)1)
+#define DI_NOEFFECT ((HRESULT)1)
+#define DIERR_INPUTLOST ((HRESULT)0x8007001EU)
+#define DIERR_INVALIDPARAM ((HRESULT)0x80070057U)
+#define DIERR_NOTACQUIRED ((HRESULT)0x8007000CU)
+#define DIERR_GENERIC ((HRESULT)0x80004005U)
+#define DIERR_ACQUIRED ((HRESULT)0x800700AAU)
+#define DIERR_NOTBUFFERED ((HRESULT)0x80040207U)
+#define DIERR_OTHERAPPHASPRIO ((HRESULT)0x80070005U)
+#define DIERR_NOAGGREGATION ((HRESULT)0x80040110U)
+#define DIERR_DEVICENOTREG ((HRESULT)0x80040154U)
+#define DIERR_OLDDIRECTINPUTVERSION ((HRESULT)0x8007047EU)
 #define FAILED(hr) ((HRESULT)(hr) < 0)
 #define SUCCEEDED(hr) ((HRESULT)(hr) >= 0)
 
@@ -95,13 +103,20 @@ HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInputA** ou
 
 // --- Feeding the device (the window layer and the scripted input) ---
 
-// For tests: the DIInit step (1 to 7) whose call fails; 0 for none.
+// For tests: the DIInit step (1 to 7) whose call fails; 0 for none. Step 5,
+// the event, belongs to the window layer's CreateEventA.
 extern int g_mouseFailStep;
 // One event from the system mouse: an axis motion (DIMOFS_X, DIMOFS_Y,
 // DIMOFS_Z with a signed count) or a button (DIMOFS_BUTTONn, 0x80 down, 0
 // up). Ignored while the device is not acquired; past the buffer's size the
 // surplus is lost and the next read reports DI_BUFFEROVERFLOW.
 void DiQueueEvent(DWORD ofs, long data);
+// Motion of the system pointer as the window system reports it, often far
+// more often than once a frame. The device gathers it and reports it once
+// per read, as an X event and a Y event (the non-zero ones), so that a fast
+// pointer neither floods the buffer nor leaves the game only the last tiny
+// step; a button event first reports the motion gathered before it.
+void DiQueueMotion(long dx, long dy);
 // The window gained (true) or lost (false) the foreground. Losing it loses
 // the device (reads answer DIERR_INPUTLOST); regaining it acquires it again
 // and first queues the button events that bring each button entry back in
@@ -110,3 +125,5 @@ void DiSetForeground(bool foreground, unsigned buttons_down);
 // Whether the device is acquired now: the window layer captures the pointer
 // while it is (and the 3D display is shown).
 bool DiIsAcquired(void);
+// For tests: the input objects and devices made and not yet released.
+int DiLiveObjects(void);
