@@ -1,0 +1,241 @@
+// The controls through the real program: scripted mouse and key lines in,
+// the per-frame trace out.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::map<std::string, double> TraceRow;
+
+struct GameRun {
+  int exit_code = -1;
+  std::string output;            // standard output and error
+  std::vector<TraceRow> frames;  // indexed by frame number
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<TraceRow> ParseTrace(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  std::vector<std::string> columns;
+  if (std::getline(lines, line)) {
+    std::istringstream words(line);
+    for (std::string word; std::getline(words, word, '\t');) columns.push_back(word);
+  }
+  std::vector<TraceRow> rows;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    TraceRow row;
+    std::string word;
+    for (size_t i = 0; i < columns.size() && std::getline(words, word, '\t'); i++)
+      row[columns[i]] = std::strtod(word.c_str(), nullptr);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Runs the game headless in a fresh folder (it writes its diagnostic file
+// in the working directory) with a 20 ms virtual frame and a fixed seed.
+GameRun RunGame(const std::string& script, int frames, const std::string& extra = "") {
+  char folder[] = "/tmp/qtx_controls_XXXXXX";
+  GameRun run;
+  if (!mkdtemp(folder)) {
+    ADD_FAILURE() << "no temporary folder";
+    return run;
+  }
+  const std::string dir = folder;
+  std::ofstream(dir + "/input.txt") << script;
+  const std::string command = "cd '" + dir + "' && '" QTX_BINARY "' --headless --frames " +
+                              std::to_string(frames) +
+                              " --frame-ms 20 --seed 1 --input input.txt --trace trace.tsv " +
+                              extra + " > output.txt 2>&1";
+  const int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.output = ReadFile(dir + "/output.txt");
+  run.frames = ParseTrace(ReadFile(dir + "/trace.tsv"));
+  std::system(("rm -rf '" + dir + "'").c_str());
+  return run;
+}
+
+double Sin(double degrees) { return std::sin(degrees * M_PI / 180); }
+double Cos(double degrees) { return std::cos(degrees * M_PI / 180); }
+
+// The game starts paused, with the camera at preset 13: (282, 392, -330),
+// yaw 45, pitch 315. One scripted event is taken per frame.
+TEST(ControlsEndToEnd, MouseLinesMoveThePaddleOnlyWhileRunning) {
+  GameRun run = RunGame(
+      "2 mouse 10 0\n"
+      "3 key down p\n"
+      "4 key up p\n"
+      "6 mouse 10 -4\n"
+      "8 mouse 100 0\n"
+      "10 mouse 0 100\n",
+      12);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_GE(run.frames.size(), 12u);
+  EXPECT_EQ(run.frames[2]["pause"], 1);
+  EXPECT_EQ(run.frames[2]["paddle_x"], 0) << "paused: the mouse does not move the paddle";
+  EXPECT_EQ(run.frames[3]["pause"], 0);
+  EXPECT_EQ(run.frames[5]["paddle_x"], 0);
+  EXPECT_EQ(run.frames[6]["paddle_x"], 10);
+  EXPECT_EQ(run.frames[6]["paddle_y"], 4) << "pushing the mouse away raises the paddle";
+  EXPECT_EQ(run.frames[8]["paddle_x"], 56) << "held inside the arena";
+  EXPECT_EQ(run.frames[10]["paddle_y"], -56);
+  EXPECT_EQ(run.frames[11]["cam_yaw"], 45) << "the camera stays put";
+}
+
+TEST(ControlsEndToEnd, TheRightButtonSteersTheCameraEvenWhilePaused) {
+  GameRun run = RunGame(
+      "2 button down right\n"
+      "3 mouse 20 0\n"
+      "5 mouse 0 8\n"
+      "7 button up right\n"
+      "8 mouse 5 0\n",
+      10);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_GE(run.frames.size(), 10u);
+  EXPECT_EQ(run.frames[3]["cam_yaw"], 43) << "moving right turns right, a tenth of a degree a count";
+  // Pulling the mouse back steps back along the heading of the last rebuild.
+  EXPECT_NEAR(run.frames[5]["cam_x"], 282 + 8 * Sin(43), 1e-3);
+  EXPECT_NEAR(run.frames[5]["cam_z"], -330 - 8 * Cos(43), 1e-3);
+  EXPECT_EQ(run.frames[9]["cam_yaw"], 43) << "released: paused mouse motion does nothing";
+  EXPECT_EQ(run.frames[9]["paddle_x"], 0);
+  EXPECT_EQ(run.frames[9]["paddle_y"], 0);
+}
+
+TEST(ControlsEndToEnd, AReleaseMissedWhileAwayDoesNotLeaveTheButtonHeld) {
+  GameRun run = RunGame(
+      "1 key down p\n"
+      "2 key up p\n"
+      "3 button down right\n"
+      "5 focus out\n"
+      "6 button up right\n"
+      "7 focus in\n"
+      "10 mouse 12 0\n",
+      12);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_GE(run.frames.size(), 12u);
+  EXPECT_EQ(run.frames[10]["paddle_x"], 12) << "the mouse steers the paddle again";
+  EXPECT_EQ(run.frames[10]["cam_yaw"], 45);
+}
+
+TEST(ControlsEndToEnd, CameraModeKeyWalksThePresets) {
+  static const int kPresets[22][5] = {
+      {}, {}, {}, {},
+      {0, 512, -40, 0, 270},     {304, 304, -40, 90, 315},   {400, 0, -40, 90, 0},
+      {304, -304, -40, 90, 45},  {0, -512, -40, 180, 90},    {-304, -304, -40, 270, 45},
+      {-400, 0, -40, 270, 0},    {-304, 304, -40, 270, 315}, {0, 368, -414, 0, 315},
+      {282, 392, -330, 45, 315}, {296, 0, -354, 45, 0},      {282, -392, -330, 45, 45},
+      {0, -368, -414, 0, 45},    {-282, -392, -330, 315, 45}, {-296, 0, -354, 315, 0},
+      {-282, 392, -330, 315, 315}, {0, 0, -512, 0, 0},       {-384, 384, 0, 270, 315},
+  };
+  // Thirteen presses, one every two frames: 14, ..., 21, 0, 1, 2, 3, 4.
+  std::string script;
+  for (int press = 0; press < 13; press++) {
+    script += std::to_string(2 + 2 * press) + " key down r\n";
+    script += std::to_string(3 + 2 * press) + " key up r\n";
+  }
+  GameRun run = RunGame(script, 30);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_GE(run.frames.size(), 29u);
+  const int expected_modes[] = {14, 15, 16, 17, 18, 19, 20, 21, 0, 1, 2, 3, 4};
+  for (int press = 0; press < 13; press++) {
+    TraceRow& row = run.frames[2 + 2 * press];
+    const int mode = expected_modes[press];
+    ASSERT_EQ(row["mode"], mode) << "press " << press;
+    EXPECT_EQ(run.frames[3 + 2 * press]["mode"], mode) << "one press, one step";
+    if (mode < 4 && mode != 0 && mode != 1) continue;
+    const int* view = kPresets[mode >= 4 ? mode : 21];  // 0 and 1 stay at preset 21's spot
+    EXPECT_EQ(row["cam_x"], view[0]) << "mode " << mode;
+    EXPECT_EQ(row["cam_y"], view[1]) << "mode " << mode;
+    EXPECT_EQ(row["cam_z"], view[2]) << "mode " << mode;
+    EXPECT_EQ(row["cam_pitch"], view[4]) << "mode " << mode;
+    // In mode 1 the heading faces the centre: from (-384, y, 0) that is -90, kept as 270.
+    EXPECT_NEAR(row["cam_yaw"], view[3], 1e-3) << "mode " << mode;
+  }
+  // Riding with the ball and sitting in the paddle.
+  TraceRow& ball = run.frames[2 + 2 * 10];
+  EXPECT_EQ(ball["cam_x"], ball["ball_x"]);
+  EXPECT_EQ(ball["cam_z"], ball["ball_z"]);
+  TraceRow& paddle = run.frames[2 + 2 * 11];
+  EXPECT_EQ(paddle["cam_x"], paddle["paddle_x"]);
+  EXPECT_EQ(paddle["cam_y"], paddle["paddle_y"]);
+}
+
+TEST(ControlsEndToEnd, KeysMoveTheCameraByTheRates) {
+  // Each key is held for frames [down, up): two frames each.
+  struct Case {
+    const char* modifier;  // held around the key, or null
+    const char* key;
+    const char* column;
+    double per_frame;
+  } cases[] = {
+      {nullptr, "home", "cam_y", 8},     {"shift", "end", "cam_y", -16},
+      {"ctrl", "pageup", "cam_pitch", 0.125}, {"m", "left", "cam_yaw", 32},
+      {nullptr, "right", "cam_yaw", -2}, {nullptr, "pagedown", "cam_pitch", -1},
+  };
+  for (const Case& c : cases) {
+    std::string script;
+    if (c.modifier) script += std::string("1 key down ") + c.modifier + "\n";
+    script += std::string("3 key down ") + c.key + "\n";
+    script += std::string("5 key up ") + c.key + "\n";
+    GameRun run = RunGame(script, 8);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_GE(run.frames.size(), 8u);
+    EXPECT_NEAR(run.frames[7][c.column] - run.frames[2][c.column], 2 * c.per_frame, 1e-3)
+        << c.key;
+  }
+}
+
+TEST(ControlsEndToEnd, WalkingFollowsTheHeading) {
+  struct Case {
+    const char* key;
+    double dx, dz;  // per frame at yaw 45
+  } cases[] = {
+      {"up", -8 * Sin(45), 8 * Cos(45)},
+      {"down", 8 * Sin(45), -8 * Cos(45)},
+      {"z", -8 * Cos(45), -8 * Sin(45)},
+      {"x", 8 * Cos(45), 8 * Sin(45)},
+  };
+  for (const Case& c : cases) {
+    GameRun run = RunGame(std::string("3 key down ") + c.key + "\n6 key up " + c.key + "\n", 8);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_GE(run.frames.size(), 8u);
+    EXPECT_NEAR(run.frames[7]["cam_x"] - 282, 3 * c.dx, 1e-3) << c.key;
+    EXPECT_NEAR(run.frames[7]["cam_z"] + 330, 3 * c.dz, 1e-3) << c.key;
+    EXPECT_EQ(run.frames[7]["cam_y"], 392);
+  }
+}
+
+TEST(ControlsEndToEnd, AFailedMouseSetUpIsReportedAndTheGameGoesOn) {
+  GameRun ok = RunGame("", 2);
+  EXPECT_NE(ok.output.find("ugh: 1\n"), std::string::npos) << ok.output;
+
+  GameRun run = RunGame("1 key down p\n2 key up p\n4 mouse 10 10\n", 6, "--mouse-fail 3");
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  const size_t named = run.output.find("SetDataFormat\n");
+  ASSERT_NE(named, std::string::npos) << run.output;
+  const size_t ugh = run.output.find("ugh: 0\n");
+  ASSERT_NE(ugh, std::string::npos) << run.output;
+  EXPECT_LT(named, ugh);
+  ASSERT_GE(run.frames.size(), 6u);
+  EXPECT_EQ(run.frames[5]["pause"], 0);
+  EXPECT_EQ(run.frames[5]["paddle_x"], 0) << "no mouse, no motion";
+}
+
+}  // namespace
