@@ -1,0 +1,79 @@
+// Shared set-up of the text tests: the board opened as the game opens it,
+// the built pictures (or copies of them in the scratch folder), and a
+// recording of the board calls a piece of code makes.
+#pragma once
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "platform/board.h"
+#include "render/glide_setup.h"
+#include "render/text3d.h"
+#include "shell/3dstart.h"
+#include "tests/pcx_fixture.h"
+
+inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
+                                              "4.pcx", "5.pcx", "6.pcx", "7.pcx",
+                                              "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
+
+inline std::vector<BoardCall> Record(const std::function<void()>& code) {
+  std::vector<BoardCall> calls;
+  BoardSetRecorder(&calls);
+  code();
+  BoardSetRecorder(nullptr);
+  return calls;
+}
+
+inline std::vector<BoardCall> OfKind(const std::vector<BoardCall>& calls, BoardCall::Kind kind) {
+  std::vector<BoardCall> picked;
+  for (const BoardCall& c : calls)
+    if (c.kind == kind) picked.push_back(c);
+  return picked;
+}
+
+// Runs in a scratch working folder with the board open at 640 by 480 and the
+// text tables cleared; the board is shut down afterwards.
+class TextTest : public ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    wWidth = 640.0f;
+    wHeight = 480.0f;
+    wHWidth = 320.0f;
+    wHHeight = 240.0f;
+    g_boardConfig = BoardConfig{};
+    ::testing::internal::CaptureStdout();
+    InitGlide();
+    ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(VoodooRunning, 1);
+    std::memset(MyChars, 0, sizeof MyChars);
+    std::memset(MyCharsRef, 0, sizeof MyCharsRef);
+    UseDataDir(QTX_BUILD_DATA_DIR);
+  }
+  void TearDown() override {
+    grGlideShutdown();
+    VoodooRunning = 0;
+    DataDir[0] = 0;
+    ScratchDirTest::TearDown();
+  }
+
+  static void UseDataDir(const std::string& dir) {
+    std::snprintf(DataDir, sizeof DataDir, "%s", dir.c_str());
+  }
+
+  // Copies the built pictures into the scratch folder, all but `skip`.
+  static void CopyPictures(const std::string& skip = "") {
+    for (const char* name : kCharPictures)
+      if (name != skip)
+        std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name, name);
+  }
+
+  // InitPrint3d with its console lines.
+  int LoadPictures(std::vector<std::string>* lines = nullptr) {
+    ::testing::internal::CaptureStdout();
+    int result = InitPrint3d();
+    std::vector<std::string> out = SplitLines(::testing::internal::GetCapturedStdout());
+    if (lines) *lines = out;
+    return result;
+  }
+};
