@@ -1,4 +1,5 @@
-// Settings of the platform layers that the options choose before start-up.
+// Settings of the platform layers that the options choose before start-up,
+// the start and finish of those layers, and a few queries for tests.
 #pragma once
 #include <string>
 
@@ -7,5 +8,27 @@ struct PlatformConfig {
   long close_after_frames = -1;  // --frames N: the window is closed after the Nth pass
   std::string input_file;        // --input FILE: scripted events
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
+  int client_width = 640;        // --size WxH: the window's first client size
+  int client_height = 480;
 };
 extern PlatformConfig g_platformConfig;
+
+// Opens what the layers need before the game starts: the console font, and
+// the window system unless headless. On failure, a one-line reason.
+bool PlatformStart(std::string& error);
+// Writes the screenshot when one was asked for; runs at process exit.
+void PlatformFinish(void);
+
+// The number of message-pump passes so far (PeekMessageA calls): the frame
+// number F of the scripted input is the pass whose pump queues the event.
+long MessagePassCount(void);
+
+// What the console surface holds, for tests and the window.
+struct ConsoleState {
+  int width, height;          // the console surface (the client area)
+  int last_text_x, last_text_y;  // where the latest TextOutA drew (top left)
+  long text_outs;             // how many TextOutA calls drew
+};
+ConsoleState ConsoleQuery(void);
+// The colour (0x00RRGGBB) of one console pixel; white outside the surface.
+unsigned ConsolePixel(int x, int y);

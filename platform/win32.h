@@ -100,7 +100,15 @@ struct WNDCLASSEX {
 #define VK_DOWN 0x28
 #define VK_F1 0x70
 #define VK_F2 0x71
+#define VK_F3 0x72
+#define VK_F4 0x73
+#define VK_F5 0x74
+#define VK_F6 0x75
+#define VK_F7 0x76
+#define VK_F8 0x77
+#define VK_F9 0x78
 #define VK_F10 0x79
+#define VK_F11 0x7A
 #define VK_F12 0x7B
 
 // Class styles, window styles, show commands, stock objects, message box.
@@ -116,6 +124,8 @@ struct WNDCLASSEX {
 #define MB_OK 0x00000000L
 #define MB_ICONEXCLAMATION 0x00000030L
 #define PM_REMOVE 0x0001
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
 
 // Window class and window.
 WORD RegisterClassExA(const WNDCLASSEX* wc);

@@ -1,5 +1,29 @@
-// Placeholder shell.
+// The game shell: start-up, the frame loop with its frame clock, the game
+// commands and the shut-down paths.
 #include "shell/3dstart.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "input/mouse.h"
+#include "platform/clock.h"
+#include "platform/glide.h"
+#include "platform/platform.h"
+#include "render/ball_render.h"
+#include "render/bricks_render.h"
+#include "render/dots.h"
+#include "render/glide_setup.h"
+#include "render/text3d.h"
+#include "shell/camera.h"
+#include "shell/controls.h"
+#include "shell/options.h"
+#include "shell/trace.h"
+#include "shell/winstuff.h"
+#include "world/ball.h"
+#include "world/bricks.h"
+#include "world/collision.h"
+#include "world/random.h"
 
 long Score = 0;
 int Pause = 1;
@@ -16,4 +40,196 @@ int frameCount;
 char MyS[256];
 char MyS2[256];
 
-int WinMain(HINSTANCE, HINSTANCE, char*, int) { return 0; }
+namespace {
+// The rate of the last full measuring window: shown on the one frame at
+// which a new window has just started and has neither frames nor time.
+double lastRate = 0.0;
+
+double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
+
+const char* PictureName(int slot) {
+  static char name[16];
+  if (slot == 10) return "paused.pcx";
+  if (slot == 11) return "minus.pcx";
+  std::snprintf(name, sizeof name, "%d.pcx", slot);
+  return name;
+}
+
+// Glide first, then the mouse, then the process ends at once.
+[[noreturn]] void QuitAtOnce(int code) {
+  grGlideShutdown();
+  DITerm();
+  CloseTrace();
+  std::exit(code);
+}
+
+void StepBall(void) {
+  Ball.ox = Ball.eye.x;
+  Ball.oy = Ball.eye.y;
+  Ball.oz = Ball.eye.z;
+  if (Pause) dt2 = 0;
+  Ball.eye.x += dt2 * Ball.dx;
+  Ball.eye.y += dt2 * Ball.dy;
+  Ball.eye.z += dt2 * Ball.dz;
+  // The ball always travels along z at 20 units per second or more.
+  if (Ball.dz > 0 && Ball.dz < 20) {
+    Ball.dz = 21;
+  } else if (Ball.dz > -20 && Ball.dz < 0) {
+    Ball.dz = -21;
+  } else if (Ball.dz == 0) {
+    Ball.dz = 21;
+  }
+  if (Comp) {
+    Bricks[Paddle].x = Ball.eye.x;
+    Bricks[Paddle].y = Ball.eye.y;
+  }
+}
+
+void DrawHeadsUpText(void) {
+  std::sprintf(MyS, "%6ld", Score);
+  Print3d(MyS, 0, wHeight - 32, 1.0, 32, 32);
+  if (keys['L']) Print3d(MyS2, 0, wHeight - 64, 1.0, 32, 32);
+  if (Pause) Print3d("P", wHWidth - 64, wHHeight - 64, 1.0, 128, 128);
+  MyS2[0] = 0;
+}
+
+void MeasureFrame(void) {
+  endtime = qrt::clock();
+  double old_dt = dt;
+  dt = (endtime - startime) / 1000.0;
+  dt2 = static_cast<float>(dt - old_dt);
+  if (dt >= 1.0) {
+    lastRate = frameCount / dt;
+    frameCount = 0;
+    startime = endtime;
+    dt = 0;
+  }
+}
+
+void KnockOutBricks(void) {
+  for (int i = 0; i < Paddle; i++) {
+    if (Bricks[i].gone == 0) {
+      Bricks[i].gone = 1;
+      Bricks[i].fall = 1;
+      Bricks[i].A = 255;
+    }
+  }
+}
+
+void PrintDiagnostics(void) {
+  std::sprintf(MyS, "Camera X: %f,Y: %f,Z: %f,", Camera.x, Camera.y, Camera.z);
+  Print(MyS);
+  std::sprintf(MyS, "Yaw: %f,Pitch: %f,Zoom: %f Mode: %i %f", Camera.yaw, Camera.pitch,
+               Camera.zoom, CameraMode, dz1);
+  Print(MyS);
+  std::sprintf(MyS, "dx: %f ,dy: %f,dz: %f, %i", Ball.dx, Ball.dy, Ball.dz, 31);
+  Print(MyS);
+  std::sprintf(MyS, "Frame: %i FPS: %f", frameCount, FrameRate());
+  Print(MyS);
+}
+
+void HandleSinglePressKeys(void) {
+  if (keys['P']) {
+    keys['P'] = 0;
+    Pause = 1 - Pause;
+  }
+  if (keys['C']) {
+    keys['C'] = 0;
+    Comp = 1 - Comp;
+  }
+  if (keys['S']) {
+    keys['S'] = 0;
+    InitBricks();
+    InitBall();
+  }
+  if (keys['O']) {
+    keys['O'] = 0;
+    grSstControl(GR_CONTROL_DEACTIVATE);
+  }
+  if (keys['U']) {
+    keys['U'] = 0;
+    grSstControl(GR_CONTROL_ACTIVATE);
+  }
+}
+
+void RunFrame(void) {
+  grSstIdle();
+  ChooseControlRate();
+  HandleCameraModeKey();
+  HandleHeightPitchKeys();
+  ClearCameraStep();
+  GDx = GDy = 0;
+  if (mouseon) MouseRead(mainhwnd);
+  SteerWithMouse();
+  HandleWalkTurnKeys();
+  StepBall();
+  CollisionDetection();
+  FollowCameraMode();
+  RebuildViewIfNeeded();
+  if (CameraMode != 2) RenderBall();
+  RenderBricks();
+  RenderDots();
+  DrawHeadsUpText();
+  grBufferSwap(1);
+  grBufferClear(0, 0, 0xFFFF);
+  MeasureFrame();
+  if (keys['L']) {
+    std::sprintf(MyS2, "%f", FrameRate());
+    MyS2[2] = 0;
+  }
+  if (keys['E']) KnockOutBricks();
+  if (keys['I']) PrintDiagnostics();
+  HandleSinglePressKeys();
+  if (keys[VK_F2] || keys['Q']) QuitAtOnce(0);
+  WriteTraceLine(MessagePassCount() - 1);
+  frameCount += 1;
+}
+}  // namespace
+
+int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
+  wWidth = 640.0f;
+  wHeight = 480.0f;
+  wHWidth = 320.0f;
+  wHHeight = 240.0f;
+  screenRes = GR_RESOLUTION_640x480;
+
+  mainhwnd = StartWindow(hInstance, iCmdShow);
+  if (mouseon) ugh = DIInit(mainhwnd);
+  std::sprintf(MyS, "ugh: %i", ugh);
+  Print(MyS);
+  InitGlide();
+  qrt::srand(g_options.seeded ? g_options.seed : static_cast<unsigned>(qrt::time()));
+  InitBricks();
+  InitBall();
+  int failed = InitPrint3d();
+  if (failed != -1) {
+    grGlideShutdown();
+    DITerm();
+    // A picture that cannot be loaded ends the game; say which one.
+    std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
+                 DataDir[0] ? "/" : "", PictureName(failed));
+    CloseTrace();
+    std::exit(1);
+  }
+  PlaceCameraPreset(13);
+  HeadCos = 1;
+  HeadSin = 0;
+  dt = 0;
+  dt2 = 0;
+  startime = qrt::clock();
+
+  MSG msg;
+  for (;;) {
+    if (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) break;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (!VoodooRunning) continue;
+    RunFrame();
+  }
+  DITerm();
+  grGlideShutdown();
+  CloseTrace();
+  return static_cast<int>(msg.wParam);
+}

@@ -1,3 +1,20 @@
-#include "shell/3dstart.h"
+// On Linux the program starts here and hands over to WinMain once the
+// options have set up the layers.
+#include <cstdio>
+#include <string>
 
-int main() { return WinMain(nullptr, nullptr, nullptr, 1); }
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "shell/3dstart.h"
+#include "shell/options.h"
+
+int main(int argc, char** argv) {
+  int code = ParseOptions(argc, argv);
+  if (code >= 0) return code;
+  std::string error;
+  if (!PlatformStart(error)) {
+    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
+    return 1;
+  }
+  return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+}

@@ -1,0 +1,63 @@
+// Key names of the scripted input and the system's key codes, as the
+// game's virtual-key codes.
+#include <SDL.h>
+
+#include <cctype>
+#include <string>
+
+#include "platform/win32.h"
+#include "platform/window_layer.h"
+
+namespace {
+struct NamedKey {
+  const char* name;
+  int vk;
+};
+const NamedKey kNamedKeys[] = {
+    {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL}, {"alt", VK_MENU},      {"home", VK_HOME},
+    {"end", VK_END},     {"pageup", VK_PRIOR}, {"pagedown", VK_NEXT}, {"up", VK_UP},
+    {"down", VK_DOWN},   {"left", VK_LEFT},    {"right", VK_RIGHT},
+};
+
+int FunctionKey(int number) { return number >= 1 && number <= 12 ? VK_F1 + number - 1 : 0; }
+}  // namespace
+
+int VkFromKeyName(const std::string& name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.size() == 1 && std::isalnum(static_cast<unsigned char>(lower[0]))) {
+    return std::toupper(static_cast<unsigned char>(lower[0]));
+  }
+  for (const NamedKey& key : kNamedKeys) {
+    if (lower == key.name) return key.vk;
+  }
+  if (lower.size() >= 2 && lower.size() <= 3 && lower[0] == 'f' &&
+      std::isdigit(static_cast<unsigned char>(lower[1])) &&
+      (lower.size() == 2 || std::isdigit(static_cast<unsigned char>(lower[2]))) && lower[1] != '0') {
+    return FunctionKey(std::stoi(lower.substr(1)));
+  }
+  return 0;
+}
+
+int VkFromSdlKey(int key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + (key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return VK_MENU;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_END: return VK_END;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    default: return 0;
+  }
+}

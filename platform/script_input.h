@@ -1,0 +1,23 @@
+// The scripted input of --input: a text file of events, one a line, each
+// queued at the message pump of its frame.
+//
+//   F key down NAME | F key up NAME      NAME: A-Z, 0-9, Shift, Ctrl, Alt,
+//                                         Home, End, PageUp, PageDown, Up,
+//                                         Down, Left, Right, F1-F12
+//   F mouse DX DY
+//   F button down|up left|right|middle
+//   F close | F focus out | F focus in
+//
+// '#' starts a comment; blank lines are skipped.
+#pragma once
+#include <string>
+
+// Reads and checks the whole file. On a bad line, error names the file and
+// the line number; nothing is kept then.
+bool LoadScript(const std::string& path, std::string& error);
+// Same, from text in memory (name is used in messages).
+bool ParseScript(const std::string& text, const std::string& name, std::string& error);
+// Queues every event of frame F (the window layer calls this at each pump).
+void QueueScriptEvents(long frame);
+// Forgets the loaded script.
+void ClearScript(void);

@@ -1,0 +1,54 @@
+// Inside the window layer: what its parts (the message queue, the console
+// surface, the SDL window, the key map and the scripted input) share.
+// Nothing outside platform/ includes this.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/win32.h"
+
+// --- The message queue (win32_messages.cpp) ---
+void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+// A key went down or up. Alt, F10 and keys pressed while Alt is held come as
+// system-key messages; a key-down of a key already down is an auto-repeat.
+void PostKeyEvent(int vk, bool down);
+// The window gained or lost the focus; buttons_down: bit n for mouse button n.
+void PostFocusChange(bool gained, unsigned buttons_down);
+bool WindowHasFocus(void);
+bool WindowExists(void);
+// Sends a message to the window procedure at once (as the system does for
+// creation, showing and destruction).
+LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+
+// --- The console surface (console_surface.cpp) ---
+bool ConsoleLoadFont(std::string& error);
+// Makes the surface width by height, keeping the latest lines at the bottom.
+void ConsoleResize(int width, int height);
+// The pixels, 0x00RRGGBB rows top first, and their count per row.
+const uint32_t* ConsolePixels(int& width, int& height);
+// True once after each change of the pixels.
+bool ConsoleTakeDirty(void);
+
+// --- The SDL window (win32_sdl.cpp); none of these is called headless ---
+bool SdlStart(std::string& error);
+void SdlCreateWindow(const char* title, int width, int height);
+void SdlShowWindow(void);
+void SdlDestroyWindow(void);
+void SdlGetClientSize(int& width, int& height);
+void SdlGetWindowPosition(int& x, int& y);
+// Takes every pending SDL event and turns it into messages and mouse events.
+// wait_ms > 0 waits that long for a first event (when nothing is animating).
+void SdlPumpEvents(int wait_ms);
+void SdlShowMessageBox(const char* caption, const char* text);
+// Shows the console or the 3D frame, whichever is up now.
+void SdlPresentConsoleIfShown(void);
+void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync);
+void SdlWaitRetrace(void);
+
+// --- The 3D display state (display.cpp) ---
+bool DisplayIsOpen(void);
+bool DisplayIsActive(void);
+
+// --- Key names and codes (keymap.cpp) ---
+int VkFromKeyName(const std::string& name);  // 0 when unknown
+int VkFromSdlKey(int sdl_keycode);           // 0 when the game has no code for it

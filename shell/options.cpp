@@ -1,0 +1,188 @@
+// The command-line options.
+#include "shell/options.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/board.h"
+#include "platform/clock.h"
+#include "platform/dinput.h"
+#include "platform/platform.h"
+#include "platform/script_input.h"
+#include "render/text3d.h"
+#include "shell/trace.h"
+
+GameOptions g_options;
+
+namespace {
+const char kUsage[] =
+    "Usage: quibbletronix [OPTION]...\n"
+    "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
+    "\n"
+    "  --data DIR        read the pictures from DIR\n"
+    "  --size WxH        first size of the window's client area (default 640x480)\n"
+    "  --headless        run without a window system (input only from --input)\n"
+    "  --frames N        close the window after the Nth pass of the frame loop\n"
+    "  --seed N          seed the random generator with N instead of the time\n"
+    "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
+    "  --input FILE      scripted input, one event a line (see README.md)\n"
+    "  --trace FILE      write one line of game state per frame to FILE\n"
+    "  --screenshot FILE write the last shown frame as a PNG at exit\n"
+    "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
+    "  --board-busy      the 3D board cannot be opened\n"
+    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --color16         draw in 16-bit colour with dithering\n"
+    "  --threads N       drawing threads (0: one per core)\n"
+    "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --help            show this help and exit\n"
+    "  --version         show the version and exit\n";
+
+bool ParseNumber(const char* text, long min, long max, long& out) {
+  if (!text || !*text) return false;
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || value < min || value > max) return false;
+  out = value;
+  return true;
+}
+
+bool ParseSize(const char* text, int& width, int& height) {
+  const char* x = text ? std::strchr(text, 'x') : nullptr;
+  if (!x) return false;
+  long w, h;
+  std::string first(text, static_cast<size_t>(x - text));
+  if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The pictures: --data DIR, else the working directory when it holds them,
+// else the folder the build made, else the folder the install put them in.
+void ChoosePictureFolder(const std::string& given) {
+  std::string folder = given;
+  if (folder.empty() && !IsFile("0.pcx")) {
+    folder = IsDirectory(QTX_BUILD_DATA_DIR) ? QTX_BUILD_DATA_DIR : QTX_INSTALL_DATA_DIR;
+  }
+  std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "quibbletronix: %s (try --help)\n", message.c_str());
+  return 2;
+}
+}  // namespace
+
+int ParseOptions(int argc, char** argv) {
+  g_options = GameOptions();
+  g_platformConfig = PlatformConfig();
+  g_boardConfig = BoardConfig();
+  g_mouseFailStep = 0;
+  qrt::SetVirtualClock(-1);
+  std::string data_dir, trace_file, input_file;
+
+  for (int i = 1; i < argc; i++) {
+    std::string option = argv[i];
+    const char* value = nullptr;
+    size_t equals = option.find('=');
+    if (option.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = argv[i] + equals + 1;
+      option.resize(equals);
+    }
+    auto take_value = [&]() -> const char* {
+      if (!value && i + 1 < argc) value = argv[++i];
+      return value;
+    };
+    auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
+    auto number = [&](long min, long max, long& out) {
+      return take_value() && ParseNumber(value, min, max, out);
+    };
+    long n = 0;
+    bool flag = option == "--help" || option == "--version" || option == "--headless" ||
+                option == "--board-busy" || option == "--color16";
+    if (flag && value) return Fail(option + " takes no value");
+
+    if (option == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--version") {
+      std::printf("quibbletronix %s\n", QTX_VERSION);
+      return 0;
+    } else if (option == "--headless") {
+      g_platformConfig.headless = true;
+    } else if (option == "--board-busy") {
+      g_boardConfig.busy = true;
+    } else if (option == "--color16") {
+      g_boardConfig.color16 = true;
+    } else if (option == "--frames") {
+      if (!number(0, LONG_MAX, n)) return bad_value();
+      g_platformConfig.close_after_frames = n;
+    } else if (option == "--seed") {
+      if (!number(0, UINT_MAX, n)) return bad_value();
+      g_options.seeded = true;
+      g_options.seed = static_cast<unsigned>(n);
+    } else if (option == "--frame-ms") {
+      if (!number(0, 60000, n)) return bad_value();
+      qrt::SetVirtualClock(n);
+    } else if (option == "--boards") {
+      if (!number(0, GR_MAX_BOARDS, n)) return bad_value();
+      g_boardConfig.boards = static_cast<int>(n);
+    } else if (option == "--scale") {
+      if (!number(1, 4, n)) return bad_value();
+      g_boardConfig.scale = static_cast<int>(n);
+    } else if (option == "--threads") {
+      if (!number(0, 64, n)) return bad_value();
+      g_boardConfig.threads = static_cast<int>(n);
+    } else if (option == "--mouse-fail") {
+      if (!number(1, 7, n)) return bad_value();
+      g_mouseFailStep = static_cast<int>(n);
+    } else if (option == "--size") {
+      if (!take_value() ||
+          !ParseSize(value, g_platformConfig.client_width, g_platformConfig.client_height)) {
+        return bad_value();
+      }
+    } else if (option == "--input" || option == "--trace" || option == "--screenshot" ||
+               option == "--data") {
+      if (!take_value() || !*value) return bad_value();
+      if (option == "--input") input_file = value;
+      if (option == "--trace") trace_file = value;
+      if (option == "--screenshot") g_platformConfig.screenshot_file = value;
+      if (option == "--data") data_dir = value;
+    } else {
+      return Fail("unknown option \"" + option + "\"");
+    }
+  }
+
+  if (!data_dir.empty() && !IsDirectory(data_dir)) {
+    return Fail("the picture folder \"" + data_dir + "\" does not exist");
+  }
+  ChoosePictureFolder(data_dir);
+  std::string error;
+  ClearScript();
+  if (!input_file.empty()) {
+    if (!LoadScript(input_file, error)) return Fail(error);
+    g_platformConfig.input_file = input_file;
+  }
+  if (!trace_file.empty()) {
+    if (!OpenTrace(trace_file, error)) return Fail(error);
+    g_options.trace_file = trace_file;
+  }
+  return -1;
+}

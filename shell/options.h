@@ -1,0 +1,18 @@
+// The command-line options: for players (--data, --size) and for tests and
+// benchmarks (--headless, --input, --trace, --frames, ...). Without options
+// the game runs as it always has.
+#pragma once
+#include <string>
+
+struct GameOptions {
+  bool seeded = false;     // --seed N given
+  unsigned seed = 0;       // replaces the calendar time for the random generator
+  std::string trace_file;  // --trace FILE
+};
+extern GameOptions g_options;
+
+// Reads the options and sets up every layer they choose (platform, board,
+// mouse, clock, picture folder, trace). Returns -1 to go on and start the
+// game, otherwise the exit code (0 after --help or --version, 2 after a
+// bad option, with one line on standard error).
+int ParseOptions(int argc, char** argv);
