@@ -1,0 +1,137 @@
+// The mouse in the real window: a virtual X display, the pointer moved and
+// clicked as a player would, the game's trace read afterwards.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool OnPath(const char* program) {
+  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A virtual display for the length of a test.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char text[16] = {};
+    ssize_t got = read(fds[0], text, sizeof text - 1);  // the display number, once it is up
+    close(fds[0]);
+    if (got > 0) name_ = ":" + std::string(text, static_cast<size_t>(got - 1));
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+int Xdotool(const std::string& display, const std::string& args) {
+  return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str());
+}
+
+std::vector<std::vector<std::string>> ReadTrace(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> row;
+    std::istringstream words(line);
+    for (std::string word; std::getline(words, word, '\t');) row.push_back(word);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+  VirtualDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "the virtual display did not start";
+
+  char folder[] = "/tmp/qtx_window_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string dir = folder;
+  std::ofstream(dir + "/input.txt") << "2 key down p\n3 key up p\n";  // leave the pause
+
+  pid_t game = fork();
+  if (game == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    setenv("DISPLAY", display.name().c_str(), 1);
+    freopen("output.txt", "w", stdout);
+    execl(QTX_BINARY, QTX_BINARY, "--frames", "3000", "--seed", "1", "--input", "input.txt",
+          "--trace", "trace.tsv", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(game, 0);
+
+  bool shown = false;
+  for (int i = 0; i < 100 && !shown; i++, Pause(100))
+    shown = Xdotool(display.name(), "search --name Quibbletronix") == 0;
+  EXPECT_TRUE(shown);
+  Pause(700);  // the pause is left in the first frames
+  Xdotool(display.name(), "mousemove_relative -- 15 0");
+  Pause(300);
+  Xdotool(display.name(), "mousemove_relative -- 0 -10");
+  Pause(300);
+  Xdotool(display.name(), "mousedown 3");
+  Pause(300);
+  Xdotool(display.name(), "mousemove_relative -- 20 0");
+  Pause(300);
+  Xdotool(display.name(), "mouseup 3");
+  Pause(300);
+  Xdotool(display.name(), "key q");
+
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(game, &status, WNOHANG) == 0; i++) Pause(100);
+  if (waitpid(game, &status, WNOHANG) == 0) {
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+    ADD_FAILURE() << "the game did not end on Q";
+  }
+
+  auto rows = ReadTrace(dir + "/trace.tsv");
+  std::system(("rm -rf '" + dir + "'").c_str());
+  ASSERT_GE(rows.size(), 2u);
+  const std::vector<std::string>& header = rows[0];
+  auto column = [&](const char* name) {
+    for (size_t i = 0; i < header.size(); i++)
+      if (header[i] == name) return i;
+    return header.size();
+  };
+  const std::vector<std::string>& last = rows.back();
+  ASSERT_EQ(last.size(), header.size());
+  EXPECT_EQ(std::stod(last[column("pause")]), 0);
+  EXPECT_EQ(std::stod(last[column("paddle_x")]), 15) << "right by the pointer's 15 counts";
+  EXPECT_EQ(std::stod(last[column("paddle_y")]), 10) << "pushed away: up";
+  EXPECT_EQ(std::stod(last[column("cam_yaw")]), 43) << "turned right with the right button";
+}
+
+}  // namespace
