@@ -39,6 +39,7 @@ float dt2;
 int frameCount;
 char MyS[256];
 char MyS2[256];
+void (*FrameEndHook)(void) = nullptr;
 
 namespace {
 // The rate of the last full measuring window: shown on the one frame at
@@ -183,6 +184,7 @@ void RunFrame(void) {
   if (keys[VK_F2] || keys['Q']) QuitAtOnce(0);
   WriteTraceLine(MessagePassCount() - 1);
   frameCount += 1;
+  if (FrameEndHook) FrameEndHook();
 }
 }  // namespace
 

@@ -18,4 +18,8 @@ extern int frameCount;
 extern char MyS[256];   // every console line is formatted here
 extern char MyS2[256];  // the frame-rate text
 
+// Called at the end of every frame when set: the benchmarks time the frames
+// of the real loop with it. The game itself never sets it.
+extern void (*FrameEndHook)(void);
+
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char* szCmdLine, int iCmdShow);
