@@ -1,0 +1,571 @@
+// The recorded board calls drawn by OpenGL on Mesa's llvmpipe, offscreen
+// through EGL (see peer_gl.h for the state it reproduces).
+#include "bench/peer_gl.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+struct PeerVertex {
+  float x, y;        // screen pixels of the 640 by 480 screen
+  float r, g, b, a;  // 0..255
+  float oow, sow, tow;
+};
+
+struct PeerCombine {
+  int function = GR_COMBINE_FUNCTION_LOCAL, factor = GR_COMBINE_FACTOR_ZERO;
+  int local = GR_COMBINE_LOCAL_ITERATED, other = GR_COMBINE_OTHER_ITERATED;
+  int invert = 0;
+};
+
+// The board's render state as the calls set it; OpenGL gets it at each draw.
+struct PeerState {
+  PeerCombine color, alpha;
+  int texRgbZero = 0, texAlphaZero = 0;
+  int alphaTest = GR_CMP_ALWAYS;
+  int depthMode = GR_DEPTHBUFFER_DISABLE, depthFunc = GR_CMP_LESS;
+  bool depthMask = false;
+  int blend[4] = {GR_BLEND_ONE, GR_BLEND_ZERO, GR_BLEND_ONE, GR_BLEND_ZERO};
+  GLuint texture = 0;
+};
+
+struct PeerGl {
+  bool open = false;
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  int scale = 1, width = 0, height = 0;
+  float depthScale = 1.0f;  // 1/w times this is the stored depth, 0..1
+  GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+  GLuint program = 0, vertexArray = 0, vertexBuffer = 0;
+  GLint uColor[5], uAlpha[5], uTexZero, uAlphaTest, uUseTexture, uDepthScale;
+  std::string renderer;
+  PeerState state;
+  std::map<int32_t, GLuint> textures;           // recorded handle -> ours
+  std::map<GLuint, std::vector<int32_t>> sizes;  // texture -> its allocation's arguments
+  std::vector<PeerVertex> batch;
+  GLenum batchMode = GL_TRIANGLES;
+  bool keep = false;
+  std::vector<uint32_t> kept;  // top row first
+};
+PeerGl g_peer;
+
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec4 colour;
+layout(location = 2) in vec3 tex;  // 1/w, s/w, t/w
+uniform float depthScale;
+noperspective out vec4 vColour;
+noperspective out vec3 vTex;
+void main() {
+  vColour = colour;
+  vTex = tex;
+  // The screen maps onto clip space as is; the depth is 1/w scaled to 0..1
+  // (clip control is zero to one), so it is iterated linearly across the
+  // screen just as the board iterates 1/w.
+  gl_Position = vec4(pos.x / 320.0 - 1.0, pos.y / 240.0 - 1.0, tex.x * depthScale, 1.0);
+}
+)";
+
+// The board's combine, channel by channel: function zero, local, local
+// alpha or other scaled by a factor (zero, local, one), optionally inverted;
+// the constant colour is opaque white.
+const char* kFragmentShader = R"(#version 330 core
+noperspective in vec4 vColour;
+noperspective in vec3 vTex;
+uniform sampler2D texture0;
+uniform bool useTexture;
+uniform ivec2 texZero;   // rgb, alpha of the texture unit forced to zero
+uniform int colorCombine[5];  // function, factor, local, other, invert
+uniform int alphaCombine[5];
+uniform int alphaTest;
+out vec4 fragColour;
+
+float Combine(int c[5], float local, float localAlpha, float other) {
+  float v;
+  if (c[0] == 0) v = 0.0;
+  else if (c[0] == 1) v = local;
+  else if (c[0] == 2) v = localAlpha;
+  else v = other * (c[1] == 8 ? 1.0 : c[1] == 1 ? local : 0.0);
+  return c[4] != 0 ? 1.0 - v : v;
+}
+
+float Pick(int other, float iterated, float texel) {
+  return other == 0 ? iterated : other == 1 ? texel : 1.0;
+}
+
+bool AlphaPasses(int f, float a) {
+  if (f == 0) return false;
+  if (f == 1) return a < 0.0;
+  if (f == 2) return a == 0.0;
+  if (f == 3) return a <= 0.0;
+  if (f == 4) return a > 0.0;
+  if (f == 5) return a != 0.0;
+  return true;
+}
+
+void main() {
+  vec4 it = clamp(vColour / 255.0, 0.0, 1.0);
+  vec4 tx = vec4(1.0);
+  if (useTexture) {
+    vec2 st = vTex.yz / vTex.x;
+    tx = texture(texture0, st / 256.0);
+  }
+  if (texZero.x != 0) tx.rgb = vec3(0.0);
+  if (texZero.y != 0) tx.a = 0.0;
+  float localA = alphaCombine[2] == 0 ? it.a : 1.0;
+  float a = Combine(alphaCombine, localA, localA, Pick(alphaCombine[3], it.a, tx.a));
+  if (!AlphaPasses(alphaTest, a)) discard;
+  float colourLocalA = colorCombine[2] == 0 ? it.a : 1.0;
+  vec3 rgb;
+  for (int k = 0; k < 3; k++) {
+    float local = colorCombine[2] == 0 ? it[k] : 1.0;
+    rgb[k] = Combine(colorCombine, local, colourLocalA, Pick(colorCombine[3], it[k], tx[k]));
+  }
+  fragColour = vec4(rgb, a);
+}
+)";
+
+GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+  GLuint s = glCreateShader(kind);
+  glShaderSource(s, 1, &source, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = "";
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool BuildProgram(std::string& error) {
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
+  if (!fs) return false;
+  PeerGl& p = g_peer;
+  p.program = glCreateProgram();
+  glAttachShader(p.program, vs);
+  glAttachShader(p.program, fs);
+  glLinkProgram(p.program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = "";
+    glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    return false;
+  }
+  glUseProgram(p.program);
+  for (int i = 0; i < 5; i++) {
+    std::string c = "colorCombine[" + std::to_string(i) + "]";
+    std::string a = "alphaCombine[" + std::to_string(i) + "]";
+    p.uColor[i] = glGetUniformLocation(p.program, c.c_str());
+    p.uAlpha[i] = glGetUniformLocation(p.program, a.c_str());
+  }
+  p.uTexZero = glGetUniformLocation(p.program, "texZero");
+  p.uAlphaTest = glGetUniformLocation(p.program, "alphaTest");
+  p.uUseTexture = glGetUniformLocation(p.program, "useTexture");
+  p.uDepthScale = glGetUniformLocation(p.program, "depthScale");
+  glUniform1i(glGetUniformLocation(p.program, "texture0"), 0);
+  glUniform1f(p.uDepthScale, p.depthScale);
+  return true;
+}
+
+bool BuildTarget(std::string& error) {
+  PeerGl& p = g_peer;
+  glGenFramebuffers(1, &p.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+  glGenRenderbuffers(1, &p.colorBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, p.colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, p.width, p.height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, p.colorBuffer);
+  glGenRenderbuffers(1, &p.depthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, p.depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, p.width, p.height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, p.depthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    error = "the offscreen frame buffer is incomplete";
+    return false;
+  }
+  glViewport(0, 0, p.width, p.height);
+  glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+  glEnable(GL_DEPTH_CLAMP);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glLineWidth((float)p.scale);
+
+  glGenVertexArrays(1, &p.vertexArray);
+  glBindVertexArray(p.vertexArray);
+  glGenBuffers(1, &p.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, p.vertexBuffer);
+  glEnableVertexAttribArray(0);
+  glEnableVertexAttribArray(1);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(PeerVertex), (void*)0);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(PeerVertex),
+                        (void*)offsetof(PeerVertex, r));
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(PeerVertex),
+                        (void*)offsetof(PeerVertex, oow));
+  return true;
+}
+
+GLenum GlBlend(int f) {
+  switch (f) {
+    case GR_BLEND_SRC_ALPHA: return GL_SRC_ALPHA;
+    case GR_BLEND_ONE: return GL_ONE;
+    case GR_BLEND_ONE_MINUS_SRC_ALPHA: return GL_ONE_MINUS_SRC_ALPHA;
+    default: return GL_ZERO;
+  }
+}
+
+// The board compares w; the depth buffer holds 1/w, so each compare turns
+// round ("w less" is "1/w greater").
+GLenum GlDepthFunc(int f) {
+  switch (f) {
+    case GR_CMP_NEVER: return GL_NEVER;
+    case GR_CMP_LESS: return GL_GREATER;
+    case GR_CMP_EQUAL: return GL_EQUAL;
+    case GR_CMP_LEQUAL: return GL_GEQUAL;
+    case GR_CMP_GREATER: return GL_LESS;
+    case GR_CMP_NOTEQUAL: return GL_NOTEQUAL;
+    case GR_CMP_GEQUAL: return GL_LEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+bool CombineReadsTexture(const PeerState& s) {
+  return (s.color.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+          s.color.other == GR_COMBINE_OTHER_TEXTURE) ||
+         (s.alpha.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+          s.alpha.other == GR_COMBINE_OTHER_TEXTURE);
+}
+
+void ApplyState(void) {
+  PeerGl& p = g_peer;
+  const PeerState& s = p.state;
+  const int color[5] = {s.color.function, s.color.factor, s.color.local, s.color.other,
+                        s.color.invert};
+  const int alpha[5] = {s.alpha.function, s.alpha.factor, s.alpha.local, s.alpha.other,
+                        s.alpha.invert};
+  for (int i = 0; i < 5; i++) {
+    glUniform1i(p.uColor[i], color[i]);
+    glUniform1i(p.uAlpha[i], alpha[i]);
+  }
+  glUniform2i(p.uTexZero, s.texRgbZero, s.texAlphaZero);
+  glUniform1i(p.uAlphaTest, s.alphaTest);
+  bool textured = CombineReadsTexture(s) && s.texture != 0;
+  glUniform1i(p.uUseTexture, textured);
+  glBindTexture(GL_TEXTURE_2D, textured ? s.texture : 0);
+  glBlendFuncSeparate(GlBlend(s.blend[0]), GlBlend(s.blend[1]), GlBlend(s.blend[2]),
+                      GlBlend(s.blend[3]));
+  if (s.depthMode == GR_DEPTHBUFFER_DISABLE) {
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GlDepthFunc(s.depthFunc));
+  }
+  glDepthMask(s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE);
+}
+
+// Sends the batched triangles or lines with the state they were made in.
+void FlushBatch(void) {
+  PeerGl& p = g_peer;
+  if (p.batch.empty()) return;
+  ApplyState();
+  glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(p.batch.size() * sizeof(PeerVertex)),
+               p.batch.data(), GL_STREAM_DRAW);
+  glDrawArrays(p.batchMode, 0, (GLsizei)p.batch.size());
+  p.batch.clear();
+}
+
+void AddVertices(GLenum mode, const GrVertex* v, int n) {
+  PeerGl& p = g_peer;
+  if (p.batchMode != mode) FlushBatch();
+  p.batchMode = mode;
+  for (int i = 0; i < n; i++)
+    p.batch.push_back(PeerVertex{v[i].x, v[i].y, v[i].r, v[i].g, v[i].b, v[i].a, v[i].oow,
+                                 v[i].tmuvtx[0].sow, v[i].tmuvtx[0].tow});
+}
+
+// The clear value of the board's 16-bit w format (4 bits of exponent over
+// 12 of mantissa; 0xFFFF lies beyond every drawn point) as a stored 1/w.
+float DepthOfClear(uint16_t depth) {
+  if (depth == 0xFFFF) return 0.0f;
+  double w = (1.0 + (depth & 0xFFF) / 4096.0) * std::ldexp(1.0, depth >> 12);
+  return (float)std::min(1.0, g_peer.depthScale / w);
+}
+
+void ClearTarget(uint32_t color, uint16_t depth) {
+  PeerGl& p = g_peer;
+  const PeerState& s = p.state;
+  glClearColor(((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f,
+               (color & 255) / 255.0f, 0.0f);
+  glClearDepth(DepthOfClear(depth));
+  bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
+  glDepthMask(clearDepth);
+  glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+void AllocateTexture(const BoardCall& c) {
+  PeerGl& p = g_peer;
+  const int32_t* a = c.args;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, a[9] == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, a[10] == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  a[11] == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                  a[12] == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  p.textures[a[15]] = id;
+  p.sizes[id] = std::vector<int32_t>(a, a + 16);
+}
+
+// The board's 16-bit texel formats in OpenGL's packed types: ARGB 1555 and
+// ARGB 4444 are BGRA in reversed packing, RGB 565 is RGB.
+void DownloadTexture(const BoardCall& c) {
+  PeerGl& p = g_peer;
+  auto it = p.textures.find(c.args[0]);
+  if (it == p.textures.end() || c.texels.empty()) return;
+  const std::vector<int32_t>& a = p.sizes[it->second];
+  int width = a[2], height = a[3], format = a[4];
+  if ((size_t)width * height != c.texels.size()) return;
+  glBindTexture(GL_TEXTURE_2D, it->second);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
+  if (format == GR_TEXFMT_RGB_565)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                 c.texels.data());
+  else if (format == GR_TEXFMT_ARGB_4444)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_SHORT_4_4_4_4_REV, c.texels.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA,
+                 GL_UNSIGNED_SHORT_1_5_5_5_REV, c.texels.data());
+}
+
+void ReadFrame(void) {
+  PeerGl& p = g_peer;
+  std::vector<uint32_t> rows((size_t)p.width * p.height);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, p.width, p.height, GL_BGRA, GL_UNSIGNED_BYTE, rows.data());
+  p.kept.resize(rows.size());
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++)
+      p.kept[(size_t)y * p.width + x] = rows[(size_t)(p.height - 1 - y) * p.width + x] & 0xFFFFFF;
+}
+
+void SetCombine(PeerCombine& c, int function, int factor, int local, int other, int invert) {
+  c = PeerCombine{function, factor, local, other, invert};
+}
+
+// The library's shorthand combine functions, as the board reads them.
+void SetColorCombineFunction(int fnc) {
+  PeerCombine& c = g_peer.state.color;
+  switch (fnc) {
+    case GR_COLORCOMBINE_ZERO: SetCombine(c, GR_COMBINE_FUNCTION_ZERO, 0, 0, 0, 0); break;
+    case GR_COLORCOMBINE_ITRGB:
+      SetCombine(c, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
+                 GR_COMBINE_OTHER_ITERATED, 0);
+      break;
+    case GR_COLORCOMBINE_DECAL_TEXTURE:
+      SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
+                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+      break;
+    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB:
+      SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
+                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+      break;
+  }
+}
+
+void SetAlphaSource(int mode) {
+  PeerCombine& a = g_peer.state.alpha;
+  switch (mode) {
+    case GR_ALPHASOURCE_CC_ALPHA:
+      SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_CONSTANT,
+                 GR_COMBINE_OTHER_ITERATED, 0);
+      break;
+    case GR_ALPHASOURCE_ITERATED_ALPHA:
+      SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
+                 GR_COMBINE_OTHER_ITERATED, 0);
+      break;
+    case GR_ALPHASOURCE_TEXTURE_ALPHA:
+      SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
+                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+      break;
+    case GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA:
+      SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
+                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
+      break;
+  }
+}
+
+}  // namespace
+
+bool OpenPeerGl(int scale, int threads, float max_oow, std::string& error) {
+  PeerGl& p = g_peer;
+  if (p.open) ClosePeerGl();
+  // llvmpipe, explicitly: no hardware driver is tried, and the rasteriser
+  // gets the asked number of threads (read when the display opens).
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("GALLIUM_DRIVER", "llvmpipe", 1);
+  if (threads > 0)
+    setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
+  else
+    unsetenv("LP_NUM_THREADS");
+  auto getPlatformDisplay =
+      (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
+  if (!getPlatformDisplay) {
+    error = "EGL has no eglGetPlatformDisplayEXT";
+    return false;
+  }
+  p.display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+  EGLint major = 0, minor = 0;
+  if (p.display == EGL_NO_DISPLAY || !eglInitialize(p.display, &major, &minor)) {
+    error = "no surfaceless EGL display (is libegl-mesa0 installed?)";
+    return false;
+  }
+  eglBindAPI(EGL_OPENGL_API);
+  const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT, EGL_NONE};
+  EGLConfig config;
+  EGLint count = 0;
+  if (!eglChooseConfig(p.display, configAttribs, &config, 1, &count) || count < 1) {
+    error = "no EGL configuration for desktop OpenGL";
+    ClosePeerGl();
+    return false;
+  }
+  const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                   EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                   EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+  p.context = eglCreateContext(p.display, config, EGL_NO_CONTEXT, contextAttribs);
+  if (p.context == EGL_NO_CONTEXT ||
+      !eglMakeCurrent(p.display, EGL_NO_SURFACE, EGL_NO_SURFACE, p.context)) {
+    error = "no OpenGL 4.5 context without a surface";
+    ClosePeerGl();
+    return false;
+  }
+  p.open = true;
+  const char* name = (const char*)glGetString(GL_RENDERER);
+  p.renderer = name ? name : "";
+  if (p.renderer.find("llvmpipe") == std::string::npos) {
+    error = "OpenGL runs on " + p.renderer + ", not on llvmpipe";
+    ClosePeerGl();
+    return false;
+  }
+  p.scale = std::clamp(scale, 1, 4);
+  p.width = 640 * p.scale;
+  p.height = 480 * p.scale;
+  p.depthScale = 1.0f / std::max(1.0f, max_oow);
+  p.state = PeerState{};
+  if (!BuildTarget(error) || !BuildProgram(error)) {
+    ClosePeerGl();
+    return false;
+  }
+  return true;
+}
+
+void ClosePeerGl(void) {
+  PeerGl& p = g_peer;
+  if (p.display != EGL_NO_DISPLAY) {
+    if (p.context != EGL_NO_CONTEXT) {
+      eglMakeCurrent(p.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+      eglDestroyContext(p.display, p.context);
+    }
+    eglTerminate(p.display);
+    eglReleaseThread();
+  }
+  g_peer = PeerGl{};
+}
+
+const char* PeerGlRenderer(void) { return g_peer.renderer.c_str(); }
+
+void KeepPeerGlFrames(bool keep) { g_peer.keep = keep; }
+
+bool ReadPeerGlFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
+  if (g_peer.kept.empty()) return false;
+  pixels = g_peer.kept;
+  width = g_peer.width;
+  height = g_peer.height;
+  return true;
+}
+
+float MaxOowOfCalls(const std::vector<BoardCall>& calls) {
+  float m = 1.0f;
+  for (const BoardCall& c : calls) {
+    int n = c.kind == BoardCall::kTriangle ? 3 : c.kind == BoardCall::kLine ? 2 : 0;
+    for (int i = 0; i < n; i++)
+      if (std::isfinite(c.v[i].oow)) m = std::max(m, c.v[i].oow);
+  }
+  return m;
+}
+
+void ReplayPeerGl(const std::vector<BoardCall>& calls) {
+  PeerGl& p = g_peer;
+  if (!p.open) return;
+  PeerState& s = p.state;
+  for (const BoardCall& c : calls) {
+    const int32_t* a = c.args;
+    // Every call but drawing ends the batch of the state it was made in.
+    if (c.kind != BoardCall::kTriangle && c.kind != BoardCall::kLine) FlushBatch();
+    switch (c.kind) {
+      case BoardCall::kTriangle: AddVertices(GL_TRIANGLES, c.v, 3); break;
+      case BoardCall::kLine: AddVertices(GL_LINES, c.v, 2); break;
+      case BoardCall::kBufferClear: ClearTarget((uint32_t)a[0], (uint16_t)a[2]); break;
+      case BoardCall::kBufferSwap:
+        if (p.keep)
+          ReadFrame();
+        else
+          glFinish();
+        break;
+      case BoardCall::kDepthBufferMode: s.depthMode = a[0]; break;
+      case BoardCall::kDepthBufferFunction: s.depthFunc = a[0]; break;
+      case BoardCall::kDepthMask: s.depthMask = a[0] != 0; break;
+      case BoardCall::kAlphaBlendFunction: std::copy(a, a + 4, s.blend); break;
+      case BoardCall::kAlphaTestFunction: s.alphaTest = a[0]; break;
+      case BoardCall::kAlphaSource: SetAlphaSource(a[0]); break;
+      case BoardCall::kColorCombineFunction: SetColorCombineFunction(a[0]); break;
+      case BoardCall::kColorCombine: SetCombine(s.color, a[0], a[1], a[2], a[3], a[4]); break;
+      case BoardCall::kAlphaCombine: SetCombine(s.alpha, a[0], a[1], a[2], a[3], a[4]); break;
+      case BoardCall::kTexCombine:
+        s.texRgbZero = a[1] == GR_COMBINE_FUNCTION_ZERO;
+        s.texAlphaZero = a[3] == GR_COMBINE_FUNCTION_ZERO;
+        break;
+      case BoardCall::kTexSource: {
+        auto it = p.textures.find(a[0]);
+        s.texture = it == p.textures.end() ? 0 : it->second;
+        break;
+      }
+      case BoardCall::kTexAllocate: AllocateTexture(c); break;
+      case BoardCall::kTexDownload: DownloadTexture(c); break;
+      // One offscreen buffer stands for both: the game draws to the back
+      // buffer and reads nothing back. Idle waits are the swap's.
+      case BoardCall::kRenderBuffer:
+      case BoardCall::kSstIdle:
+      case BoardCall::kGlideInit:
+      case BoardCall::kGlideShutdown:
+      case BoardCall::kSstQueryHardware:
+      case BoardCall::kSstSelect:
+      case BoardCall::kSstWinOpen:
+      case BoardCall::kSstControl: break;
+    }
+  }
+  FlushBatch();
+}

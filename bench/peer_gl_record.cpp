@@ -1,0 +1,96 @@
+// The headless game run in-process, and its board calls cut into frames.
+#include "bench/peer_gl_record.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform/win32.h"
+#include "shell/3dstart.h"
+#include "shell/options.h"
+
+std::string WriteAutoPlayScript(void) {
+  char path[] = "/tmp/qtx-autoplay-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0) return "";
+  const char script[] =
+      "# leave the pause, then let the paddle follow the ball\n"
+      "0 key down P\n"
+      "1 key up P\n"
+      "2 key down C\n"
+      "3 key up C\n";
+  bool ok = write(fd, script, sizeof script - 1) == (ssize_t)(sizeof script - 1);
+  close(fd);
+  return ok ? path : "";
+}
+
+int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options) {
+  std::vector<std::string> args = {"quibbletronix", "--headless", "--frames",
+                                   std::to_string(frames)};
+  args.insert(args.end(), extra_options.begin(), extra_options.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int code = ParseOptions((int)args.size(), argv.data());
+  if (code >= 0) return code;
+  std::string error;
+  if (!PlatformStart(error)) {
+    std::fprintf(stderr, "game: %s\n", error.c_str());
+    return 1;
+  }
+  // The console lines go to standard output; the benchmark's table goes
+  // there too, so they are put aside while the game runs.
+  std::fflush(stdout);
+  int saved = dup(STDOUT_FILENO);
+  FILE* sink = std::fopen("/dev/null", "w");
+  if (sink) dup2(fileno(sink), STDOUT_FILENO);
+  code = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  std::fflush(stdout);
+  if (saved >= 0) dup2(saved, STDOUT_FILENO), close(saved);
+  if (sink) std::fclose(sink);
+  return code;
+}
+
+bool RecordAutoPlayGame(long frames, long skip, long keep_every, unsigned seed,
+                        RecordedGame& out, std::string& error) {
+  std::string script = WriteAutoPlayScript();
+  if (script.empty()) {
+    error = "cannot write the input script";
+    return false;
+  }
+  std::vector<BoardCall> calls;
+  BoardSetRecorder(&calls);
+  int code = RunHeadlessGame(frames, {"--seed", std::to_string(seed), "--frame-ms", "16",
+                                      "--input", script});
+  BoardSetRecorder(nullptr);
+  unlink(script.c_str());
+  if (code != 0) {
+    error = "the game ended with code " + std::to_string(code);
+    return false;
+  }
+  // A frame starts at the idle wait at its top; what comes before the
+  // first one is the set-up.
+  out = RecordedGame{};
+  long frame = -1;
+  std::vector<BoardCall> current;
+  auto finish = [&]() {
+    if (frame >= skip && (frame - skip) % keep_every == 0) out.frames.push_back(std::move(current));
+    current.clear();
+  };
+  for (BoardCall& c : calls) {
+    if (c.kind == BoardCall::kGlideShutdown) break;
+    if (c.kind == BoardCall::kSstIdle) {
+      if (frame >= 0) finish();
+      frame++;
+    }
+    (frame < 0 ? out.setup : current).push_back(std::move(c));
+  }
+  if (frame >= 0) finish();
+  if (out.frames.empty()) {
+    error = "the game drew no frame to keep";
+    return false;
+  }
+  return true;
+}

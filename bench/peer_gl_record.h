@@ -1,0 +1,28 @@
+// Real game frames for the benchmarks: the game itself runs headless in
+// this process, an auto-play game from a fixed seed on a virtual 16 ms
+// clock, while the board's recorder captures every call it makes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/board.h"
+
+struct RecordedGame {
+  std::vector<BoardCall> setup;                // up to the first frame: state and textures
+  std::vector<std::vector<BoardCall>> frames;  // one frame each: idle, drawing, swap, clear
+};
+
+// Writes the scripted input of the auto-play game (leave the pause, turn
+// auto-play on) to a temporary file; returns its path, or "" on failure.
+std::string WriteAutoPlayScript(void);
+
+// Runs the game through its own start-up and frame loop for `frames`
+// passes with the given options added, its console lines kept off
+// standard output. Returns the game's exit code.
+int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options);
+
+// Records an auto-play game of `frames` passes from `seed` and keeps every
+// keep_every-th frame after the first `skip`. False with a message when
+// the game did not run or drew nothing.
+bool RecordAutoPlayGame(long frames, long skip, long keep_every, unsigned seed,
+                        RecordedGame& out, std::string& error);
