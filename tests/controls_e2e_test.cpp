@@ -177,6 +177,16 @@ TEST(ControlsEndToEnd, CameraModeKeyWalksThePresets) {
   EXPECT_EQ(paddle["cam_y"], paddle["paddle_y"]);
 }
 
+TEST(ControlsEndToEnd, HoldingRRepeatsAtTheKeyboardsRepeat) {
+  // A second key-down without a key-up is the keyboard's auto-repeat.
+  GameRun run = RunGame("2 key down r\n3 key down r\n4 key down r\n5 key up r\n", 8);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_GE(run.frames.size(), 8u);
+  EXPECT_EQ(run.frames[2]["mode"], 14);
+  EXPECT_EQ(run.frames[3]["mode"], 15);
+  EXPECT_EQ(run.frames[7]["mode"], 16);
+}
+
 TEST(ControlsEndToEnd, KeysMoveTheCameraByTheRates) {
   // Each key is held for frames [down, up): two frames each.
   struct Case {
