@@ -49,11 +49,11 @@ bool LoadCharTexture(int slot, const uint16_t* pixels, int w, int h, const char*
 // Reads one slot's picture and, with the board open, downloads it. False
 // when the picture is missing, broken or not 128 by 128.
 bool LoadCharPicture(int slot) {
+  // DataDir, when set, and a '/' (unless it ends with one) go first.
+  size_t dirLen = std::strlen(DataDir);
+  const char* sep = dirLen > 0 && DataDir[dirLen - 1] != '/' ? "/" : "";
   char name[sizeof DataDir + 16];
-  if (DataDir[0])
-    std::snprintf(name, sizeof name, "%s/%s", DataDir, kPictureNames[slot]);
-  else
-    std::snprintf(name, sizeof name, "%s", kPictureNames[slot]);
+  std::snprintf(name, sizeof name, "%s%s%s", DataDir, sep, kPictureNames[slot]);
 
   int w = 0, h = 0;
   if (!ReadPcx(name, &w, &h)) return false;
