@@ -1,0 +1,64 @@
+// Shared set-up of the scene drawing tests: a fresh field and ball, a camera
+// placed with its view matrices, and a recording of what is sent to the
+// board while one drawing call runs.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "platform/board.h"
+#include "render/view.h"
+#include "shell/3dstart.h"
+#include "shell/camera.h"
+#include "world/ball.h"
+#include "world/bricks.h"
+
+inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {
+  Camera = view_t{};
+  Camera.x = x;
+  Camera.y = y;
+  Camera.z = z;
+  Camera.yaw = yaw;
+  Camera.pitch = pitch;
+  Camera.zoom = 1024.0f;
+  MatMakeYRot(rotn, yaw * (float)M_PI / 180.0f);
+  MatMakeXRot(rotm, pitch * (float)M_PI / 180.0f);
+}
+
+// The calls of the given kind that `draw` sends to the board.
+inline std::vector<BoardCall> RecordCalls(const std::function<void()>& draw,
+                                          BoardCall::Kind kind) {
+  std::vector<BoardCall> calls;
+  BoardSetRecorder(&calls);
+  draw();
+  BoardSetRecorder(nullptr);
+  std::vector<BoardCall> picked;
+  for (const BoardCall& c : calls)
+    if (c.kind == kind) picked.push_back(c);
+  return picked;
+}
+
+inline GrVertex Projected(float x, float y, float z) {
+  GrVertex v = {};
+  v.x = x;
+  v.y = y;
+  v.z = z;
+  ProjectVertex(&v);
+  return v;
+}
+
+class SceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wWidth = 640.0f;
+    wHeight = 480.0f;
+    wHWidth = 320.0f;
+    wHHeight = 240.0f;
+    Pause = 0;
+    InitBricks();
+    InitBall();
+    PlaceEye(0, 0, -512, 0, 0);
+  }
+};
