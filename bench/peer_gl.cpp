@@ -46,8 +46,8 @@ struct PeerGl {
   int scale = 1, width = 0, height = 0;
   float depthScale = 1.0f;  // 1/w times this is the stored depth, 0..1
   GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
-  GLuint program = 0, vertexArray = 0, vertexBuffer = 0;
-  GLint uColor[5], uAlpha[5], uTexZero, uAlphaTest, uUseTexture, uDepthScale;
+  GLuint vertexArray = 0, vertexBuffer = 0;
+  std::map<std::string, GLuint> programs;  // fragment preamble -> program
   std::string renderer;
   PeerState state;
   std::map<int32_t, GLuint> textures;           // recorded handle -> ours
@@ -78,19 +78,20 @@ void main() {
 
 // The board's combine, channel by channel: function zero, local, local
 // alpha or other scaled by a factor (zero, local, one), optionally inverted;
-// the constant colour is opaque white.
-const char* kFragmentShader = R"(#version 330 core
+// the constant colour is opaque white. Each state the calls set gets a
+// program of its own with the state as constants (see ProgramOfState), as
+// a port would have one shader per drawing state: the game's two states
+// compile to straight code, with no discard that would keep llvmpipe from
+// testing depth before shading.
+const char* kFragmentShader = R"(
 noperspective in vec4 vColour;
 noperspective in vec3 vTex;
 uniform sampler2D texture0;
-uniform bool useTexture;
-uniform ivec2 texZero;   // rgb, alpha of the texture unit forced to zero
-uniform int colorCombine[5];  // function, factor, local, other, invert
-uniform int alphaCombine[5];
-uniform int alphaTest;
 out vec4 fragColour;
+const int colorCombine[5] = int[5](COLOR_COMBINE);  // function, factor, local, other, invert
+const int alphaCombine[5] = int[5](ALPHA_COMBINE);
 
-float Combine(int c[5], float local, float localAlpha, float other) {
+float Combine(const int c[5], float local, float localAlpha, float other) {
   float v;
   if (c[0] == 0) v = 0.0;
   else if (c[0] == 1) v = local;
@@ -103,28 +104,34 @@ float Pick(int other, float iterated, float texel) {
   return other == 0 ? iterated : other == 1 ? texel : 1.0;
 }
 
-bool AlphaPasses(int f, float a) {
-  if (f == 0) return false;
-  if (f == 1) return a < 0.0;
-  if (f == 2) return a == 0.0;
-  if (f == 3) return a <= 0.0;
-  if (f == 4) return a > 0.0;
-  if (f == 5) return a != 0.0;
-  return true;
-}
-
 void main() {
   vec4 it = clamp(vColour / 255.0, 0.0, 1.0);
   vec4 tx = vec4(1.0);
-  if (useTexture) {
-    vec2 st = vTex.yz / vTex.x;
-    tx = texture(texture0, st / 256.0);
-  }
-  if (texZero.x != 0) tx.rgb = vec3(0.0);
-  if (texZero.y != 0) tx.a = 0.0;
+#if USE_TEXTURE
+  tx = texture(texture0, vTex.yz / (vTex.x * 256.0));
+#endif
+#if TEX_RGB_ZERO
+  tx.rgb = vec3(0.0);
+#endif
+#if TEX_ALPHA_ZERO
+  tx.a = 0.0;
+#endif
   float localA = alphaCombine[2] == 0 ? it.a : 1.0;
   float a = Combine(alphaCombine, localA, localA, Pick(alphaCombine[3], it.a, tx.a));
-  if (!AlphaPasses(alphaTest, a)) discard;
+  // The alpha test against the reference 0; GR_CMP_ALWAYS (7) has none.
+#if ALPHA_TEST == 0
+  discard;
+#elif ALPHA_TEST == 1
+  if (!(a < 0.0)) discard;
+#elif ALPHA_TEST == 2
+  if (!(a == 0.0)) discard;
+#elif ALPHA_TEST == 3
+  if (!(a <= 0.0)) discard;
+#elif ALPHA_TEST == 4
+  if (!(a > 0.0)) discard;
+#elif ALPHA_TEST == 5
+  if (!(a != 0.0)) discard;
+#endif
   float colourLocalA = colorCombine[2] == 0 ? it.a : 1.0;
   vec3 rgb;
   for (int k = 0; k < 3; k++) {
@@ -135,9 +142,10 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+GLuint CompileShader(GLenum kind, const std::string& source, std::string& error) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -151,39 +159,64 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
   return s;
 }
 
-bool BuildProgram(std::string& error) {
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
-  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, kFragmentShader, error) : 0;
-  if (!fs) return false;
+bool CombineReadsTexture(const PeerState& s) {
+  return (s.color.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+          s.color.other == GR_COMBINE_OTHER_TEXTURE) ||
+         (s.alpha.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+          s.alpha.other == GR_COMBINE_OTHER_TEXTURE);
+}
+
+// The preamble that makes the fragment shader the one of this state.
+std::string DefinesOfState(const PeerState& s) {
+  auto list = [](const PeerCombine& c) {
+    return std::to_string(c.function) + "," + std::to_string(c.factor) + "," +
+           std::to_string(c.local) + "," + std::to_string(c.other) + "," +
+           std::to_string(c.invert);
+  };
+  bool textured = CombineReadsTexture(s) && s.texture != 0;
+  return "#version 330 core\n#define COLOR_COMBINE " + list(s.color) +
+         "\n#define ALPHA_COMBINE " + list(s.alpha) + "\n#define USE_TEXTURE " +
+         std::to_string(textured) + "\n#define TEX_RGB_ZERO " + std::to_string(s.texRgbZero) +
+         "\n#define TEX_ALPHA_ZERO " + std::to_string(s.texAlphaZero) +
+         "\n#define ALPHA_TEST " + std::to_string(s.alphaTest) + "\n";
+}
+
+// The program of the current state, built on first use; 0 when it fails.
+GLuint ProgramOfState(const PeerState& s) {
   PeerGl& p = g_peer;
-  p.program = glCreateProgram();
-  glAttachShader(p.program, vs);
-  glAttachShader(p.program, fs);
-  glLinkProgram(p.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(p.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = "";
-    glGetProgramInfoLog(p.program, sizeof log, nullptr, log);
-    error = std::string("shader link: ") + log;
-    return false;
+  std::string defines = DefinesOfState(s);
+  auto it = p.programs.find(defines);
+  if (it != p.programs.end()) return it->second;
+  std::string error;
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, error);
+  GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, defines + kFragmentShader, error) : 0;
+  GLuint program = 0;
+  if (fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = "";
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      error = std::string("shader link: ") + log;
+      glDeleteProgram(program);
+      program = 0;
+    }
   }
-  glUseProgram(p.program);
-  for (int i = 0; i < 5; i++) {
-    std::string c = "colorCombine[" + std::to_string(i) + "]";
-    std::string a = "alphaCombine[" + std::to_string(i) + "]";
-    p.uColor[i] = glGetUniformLocation(p.program, c.c_str());
-    p.uAlpha[i] = glGetUniformLocation(p.program, a.c_str());
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!program) {
+    std::fprintf(stderr, "peer_gl: %s\n", error.c_str());
+  } else {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "texture0"), 0);
+    glUniform1f(glGetUniformLocation(program, "depthScale"), p.depthScale);
   }
-  p.uTexZero = glGetUniformLocation(p.program, "texZero");
-  p.uAlphaTest = glGetUniformLocation(p.program, "alphaTest");
-  p.uUseTexture = glGetUniformLocation(p.program, "useTexture");
-  p.uDepthScale = glGetUniformLocation(p.program, "depthScale");
-  glUniform1i(glGetUniformLocation(p.program, "texture0"), 0);
-  glUniform1f(p.uDepthScale, p.depthScale);
-  return true;
+  p.programs[defines] = program;
+  return program;
 }
 
 bool BuildTarget(std::string& error) {
@@ -248,28 +281,11 @@ GLenum GlDepthFunc(int f) {
   }
 }
 
-bool CombineReadsTexture(const PeerState& s) {
-  return (s.color.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
-          s.color.other == GR_COMBINE_OTHER_TEXTURE) ||
-         (s.alpha.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
-          s.alpha.other == GR_COMBINE_OTHER_TEXTURE);
-}
-
 void ApplyState(void) {
   PeerGl& p = g_peer;
   const PeerState& s = p.state;
-  const int color[5] = {s.color.function, s.color.factor, s.color.local, s.color.other,
-                        s.color.invert};
-  const int alpha[5] = {s.alpha.function, s.alpha.factor, s.alpha.local, s.alpha.other,
-                        s.alpha.invert};
-  for (int i = 0; i < 5; i++) {
-    glUniform1i(p.uColor[i], color[i]);
-    glUniform1i(p.uAlpha[i], alpha[i]);
-  }
-  glUniform2i(p.uTexZero, s.texRgbZero, s.texAlphaZero);
-  glUniform1i(p.uAlphaTest, s.alphaTest);
+  glUseProgram(ProgramOfState(s));
   bool textured = CombineReadsTexture(s) && s.texture != 0;
-  glUniform1i(p.uUseTexture, textured);
   glBindTexture(GL_TEXTURE_2D, textured ? s.texture : 0);
   glBlendFuncSeparate(GlBlend(s.blend[0]), GlBlend(s.blend[1]), GlBlend(s.blend[2]),
                       GlBlend(s.blend[3]));
@@ -475,7 +491,7 @@ bool OpenPeerGl(int scale, int threads, float max_oow, std::string& error) {
   p.height = 480 * p.scale;
   p.depthScale = 1.0f / std::max(1.0f, max_oow);
   p.state = PeerState{};
-  if (!BuildTarget(error) || !BuildProgram(error)) {
+  if (!BuildTarget(error)) {
     ClosePeerGl();
     return false;
   }

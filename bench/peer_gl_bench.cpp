@@ -1,0 +1,247 @@
+// Our board against the renderer an OpenGL port would get on a machine
+// without a graphics card (Mesa's llvmpipe): the same recorded frames of an
+// auto-play game drawn by both at scale 1, 2 and 4, on one thread and on
+// every core, and the two pictures of one frame compared pixel by pixel.
+//
+//   peer_gl_bench [--threads N] [--frames N] [--pictures DIR] [benchmark flags]
+//
+// --threads: the "all cores" thread count (default: the machine's cores);
+// --frames: passes of the recorded game; --pictures: write ours, llvmpipe's
+// and their difference as PNGs there. After Google Benchmark's table it
+// prints one "RESULT" line per figure for bench/run.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "bench/peer_gl.h"
+#include "bench/peer_gl_record.h"
+#include "platform/board.h"
+#include "platform/glide.h"
+#include "platform/png_write.h"
+
+namespace {
+
+RecordedGame g_game;
+float g_maxOow = 1.0f;
+std::map<std::string, double> g_frameMs;  // benchmark name -> wall time of a frame
+
+// A few frames drawn before the clock starts: llvmpipe compiles its shader
+// variants on first use, and both renderers touch their buffers once.
+void WarmUp(void (*replay)(const std::vector<BoardCall>&)) {
+  for (size_t i = 0; i < std::min<size_t>(5, g_game.frames.size()); i++) replay(g_game.frames[i]);
+}
+
+void OpenOurBoard(int scale, int threads) {
+  g_boardConfig.scale = scale;
+  g_boardConfig.threads = threads;
+  grGlideInit();
+  GrHwConfiguration hw;
+  grSstQueryHardware(&hw);
+  grSstSelect(0);
+  grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+               GR_ORIGIN_LOWER_LEFT, 2, 1);
+  BoardReplay(g_game.setup);
+  WarmUp(BoardReplay);
+}
+
+bool OpenPeer(int scale, int threads) {
+  std::string error;
+  if (!OpenPeerGl(scale, threads, g_maxOow, error)) {
+    std::fprintf(stderr, "peer_gl_bench: %s\n", error.c_str());
+    return false;
+  }
+  ReplayPeerGl(g_game.setup);
+  WarmUp(ReplayPeerGl);
+  return true;
+}
+
+std::string FigureKey(const char* renderer, long scale, long threads) {
+  return std::string(renderer) + "/" + std::to_string(scale) + "/" + std::to_string(threads);
+}
+
+void SetFrameCounters(benchmark::State& state, const char* renderer, double seconds) {
+  long scale = (long)state.range(0), threads = (long)state.range(1);
+  double frames = (double)state.iterations();
+  state.counters["fps"] = frames / seconds;
+  state.counters["px/s"] = frames * 640.0 * 480.0 * scale * scale / seconds;
+  g_frameMs[FigureKey(renderer, scale, threads)] = seconds * 1000.0 / frames;
+}
+
+// Each iteration draws the next recorded frame, from the idle wait at its
+// top to the clear after its swap.
+void BM_Board(benchmark::State& state) {
+  int scale = (int)state.range(0), threads = (int)state.range(1);
+  OpenOurBoard(scale, threads);
+  size_t i = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) BoardReplay(g_game.frames[i++ % g_game.frames.size()]);
+  grSstIdle();
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  grGlideShutdown();
+  SetFrameCounters(state, "board", took.count());
+}
+
+void BM_Llvmpipe(benchmark::State& state) {
+  int scale = (int)state.range(0), threads = (int)state.range(1);
+  if (!OpenPeer(scale, threads)) {
+    state.SkipWithError("no llvmpipe");
+    return;
+  }
+  size_t i = 0;
+  auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) ReplayPeerGl(g_game.frames[i++ % g_game.frames.size()]);
+  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  ClosePeerGl();
+  SetFrameCounters(state, "llvmpipe", took.count());
+}
+
+struct Agreement {
+  double share = 0;  // pixels within 4 of each other in every channel
+  int maxDiff = 0;
+};
+
+// Marks each pixel by how far the two pictures are apart: black where they
+// agree within 4, grey to white for larger differences, on a faint copy of
+// our picture so that the place can be told.
+Agreement ComparePictures(const std::vector<uint32_t>& ours, const std::vector<uint32_t>& peer,
+                          std::vector<uint32_t>& diff) {
+  Agreement a;
+  size_t agree = 0;
+  diff.assign(ours.size(), 0);
+  for (size_t i = 0; i < ours.size(); i++) {
+    int d = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+      d = std::max(d, std::abs((int)((ours[i] >> shift) & 255) - (int)((peer[i] >> shift) & 255)));
+    a.maxDiff = std::max(a.maxDiff, d);
+    if (d <= 4) {
+      agree++;
+      diff[i] = (ours[i] >> 3) & 0x1F1F1F;
+    } else {
+      uint32_t v = (uint32_t)std::min(255, 64 + d * 3);
+      diff[i] = (v << 16) | (v / 4 << 8) | (v / 4);
+    }
+  }
+  a.share = ours.empty() ? 0.0 : (double)agree / (double)ours.size();
+  return a;
+}
+
+// Draws frames 0..k with both renderers and compares the picture of frame k.
+bool CompareFrame(int scale, size_t k, const std::string& pictures, Agreement& out) {
+  OpenOurBoard(scale, 1);
+  for (size_t i = 0; i <= k; i++) BoardReplay(g_game.frames[i]);
+  std::vector<uint32_t> ours, peer, diff;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  bool haveOurs = BoardReadFront(ours, w, h);
+  grGlideShutdown();
+  if (!OpenPeer(scale, 1)) return false;
+  KeepPeerGlFrames(true);
+  for (size_t i = 0; i <= k; i++) ReplayPeerGl(g_game.frames[i]);
+  bool havePeer = ReadPeerGlFrame(peer, pw, ph);
+  ClosePeerGl();
+  if (!haveOurs || !havePeer || w != pw || h != ph) {
+    std::fprintf(stderr, "peer_gl_bench: no picture to compare at scale %d\n", scale);
+    return false;
+  }
+  out = ComparePictures(ours, peer, diff);
+  if (!pictures.empty()) {
+    std::string error, base = pictures + "/scale" + std::to_string(scale) + "-";
+    bool ok = WritePng(base + "board.png", ours.data(), w, h, error) &&
+              WritePng(base + "llvmpipe.png", peer.data(), w, h, error) &&
+              WritePng(base + "difference.png", diff.data(), w, h, error);
+    if (!ok) std::fprintf(stderr, "peer_gl_bench: %s\n", error.c_str());
+  }
+  return true;
+}
+
+// Takes "--name value" out of argv.
+bool TakeOption(int& argc, char** argv, const char* name, std::string& value) {
+  for (int i = 1; i + 1 < argc; i++)
+    if (std::strcmp(argv[i], name) == 0) {
+      value = argv[i + 1];
+      for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
+      argc -= 2;
+      return true;
+    }
+  return false;
+}
+
+long NumberOption(int& argc, char** argv, const char* name, long fallback, long min, long max) {
+  std::string text;
+  if (!TakeOption(argc, argv, name, text)) return fallback;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || v < min || v > max) {
+    std::fprintf(stderr, "peer_gl_bench: %s wants a number from %ld to %ld\n", name, min, max);
+    std::exit(2);
+  }
+  return v;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  long cores = std::max(1u, std::thread::hardware_concurrency());
+  long threads = NumberOption(argc, argv, "--threads", cores, 1, 256);
+  long frames = NumberOption(argc, argv, "--frames", 1200, 60, 100000);
+  std::string pictures;
+  TakeOption(argc, argv, "--pictures", pictures);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+
+  // Twenty seconds of play at 60 frames a second; every tenth frame after
+  // the first second is kept, so the set covers the field as it empties.
+  std::string error;
+  if (!RecordAutoPlayGame(frames, 60, 10, 7, g_game, error)) {
+    std::fprintf(stderr, "peer_gl_bench: %s\n", error.c_str());
+    return 1;
+  }
+  for (const auto& f : g_game.frames) g_maxOow = std::max(g_maxOow, MaxOowOfCalls(f));
+  size_t triangles = 0;
+  for (const auto& f : g_game.frames)
+    for (const BoardCall& c : f) triangles += c.kind == BoardCall::kTriangle;
+  std::printf("%zu recorded frames, %.0f triangles a frame; cores %ld, threads %ld\n",
+              g_game.frames.size(), (double)triangles / g_game.frames.size(), cores, threads);
+
+  std::vector<long> threadCounts = {1};
+  if (threads > 1) threadCounts.push_back(threads);
+  for (long t : threadCounts)
+    for (long s : {1, 2, 4}) {
+      benchmark::RegisterBenchmark("board", BM_Board)->Args({s, t})->ArgNames({"scale", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("llvmpipe", BM_Llvmpipe)->Args({s, t})->ArgNames({"scale", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+  benchmark::RunSpecifiedBenchmarks();
+
+  {
+    std::string error;
+    if (OpenPeerGl(1, 1, 1.0f, error)) std::printf("peer renderer: %s\n", PeerGlRenderer());
+    ClosePeerGl();
+  }
+  for (long t : threadCounts)
+    for (long s : {1, 2, 4}) {
+      auto ours = g_frameMs.find(FigureKey("board", s, t));
+      auto peer = g_frameMs.find(FigureKey("llvmpipe", s, t));
+      if (ours == g_frameMs.end() || peer == g_frameMs.end()) continue;
+      std::printf("RESULT\tboard ms/frame, scale %ld, %ld thread%s\t%.3f\n", s, t,
+                  t > 1 ? "s" : "", ours->second);
+      std::printf("RESULT\tllvmpipe ms/frame, scale %ld, %ld thread%s\t%.3f\n", s, t,
+                  t > 1 ? "s" : "", peer->second);
+      std::printf("RESULT\tboard lead over llvmpipe (times), scale %ld, %ld thread%s\t%.2f\n", s,
+                  t, t > 1 ? "s" : "", peer->second / ours->second);
+    }
+  size_t k = g_game.frames.size() / 2;
+  for (int s : {1, 2, 4}) {
+    Agreement a;
+    if (!CompareFrame(s, k, pictures, a)) continue;
+    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d\t%.2f\n", s, 100.0 * a.share);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
