@@ -15,8 +15,12 @@ BoardCall& RecordBoardCall(BoardCall::Kind kind) {
   return g_boardRecorder->back();
 }
 
+// Recorded handle -> ours, kept from one replay to the next so that the
+// frames of a recording can be replayed one at a time after its set-up.
+static std::map<int32_t, GrMipMapId_t> s_replayHandles;
+
 void BoardReplay(const std::vector<BoardCall>& calls) {
-  std::map<int32_t, GrMipMapId_t> handles;  // recorded handle -> ours
+  std::map<int32_t, GrMipMapId_t>& handles = s_replayHandles;
   auto ours = [&](int32_t recorded) {
     if ((GrMipMapId_t)recorded == GR_NULL_MIPMAP_HANDLE) return GR_NULL_MIPMAP_HANDLE;
     auto it = handles.find(recorded);
