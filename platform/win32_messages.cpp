@@ -51,16 +51,28 @@ void PostKeyEvent(int vk, bool down) {
   PostWindowMessage(message, static_cast<WPARAM>(vk), lparam);
 }
 
-void PostFocusChange(bool gained, unsigned buttons_down) {
+namespace {
+// Activation and focus, sent at once (while the window is shown) or posted.
+void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
   if (!g_exists || gained == g_focus) return;
   g_focus = gained;
   // Keys released elsewhere are never seen: the layer forgets what it knew,
   // while the game's own table keeps its entries.
   if (!gained) std::memset(g_keyDown, 0, sizeof g_keyDown);
-  PostWindowMessage(WM_ACTIVATE, gained ? WA_ACTIVE : WA_INACTIVE, 0);
-  PostWindowMessage(gained ? WM_SETFOCUS : WM_KILLFOCUS, 0, 0);
+  UINT focus = gained ? WM_SETFOCUS : WM_KILLFOCUS;
+  WPARAM state = gained ? WA_ACTIVE : WA_INACTIVE;
+  if (send) {
+    SendWindowMessage(WM_ACTIVATE, state, 0);
+    SendWindowMessage(focus, 0, 0);
+  } else {
+    PostWindowMessage(WM_ACTIVATE, state, 0);
+    PostWindowMessage(focus, 0, 0);
+  }
   DiSetForeground(gained, buttons_down);
 }
+}  // namespace
+
+void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
 
 bool WindowHasFocus(void) { return g_focus; }
 bool WindowExists(void) { return g_exists; }
@@ -96,7 +108,7 @@ BOOL ShowWindow(HWND, int) {
     ConsoleResize(width, height);
   }
   // Showing a new window activates it, then sizes and places it.
-  PostFocusChange(true, 0);
+  ChangeFocus(true, 0, true);
   SendWindowMessage(WM_SIZE, 0, static_cast<LPARAM>((height & 0xffff) << 16 | (width & 0xffff)));
   SendWindowMessage(WM_MOVE, 0, static_cast<LPARAM>((y & 0xffff) << 16 | (x & 0xffff)));
   return TRUE;

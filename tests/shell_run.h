@@ -1,0 +1,113 @@
+// Runs the real game in a fresh folder with scripted input and reads back
+// what it wrote: exit code, standard output and error, and the trace.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace shell_test {
+
+typedef std::map<std::string, double> TraceRow;
+
+struct GameRun {
+  int exit_code = -1;
+  std::string out, err;        // standard output and standard error
+  std::vector<std::string> lines;  // standard output, line by line
+  std::vector<TraceRow> frames;    // trace rows in order
+  bool has_trace_header = false;
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline std::vector<TraceRow> ParseTrace(const std::string& text, bool& has_header) {
+  std::vector<std::string> lines = SplitLines(text);
+  std::vector<TraceRow> rows;
+  has_header = !lines.empty() && lines[0].rfind("frame\t", 0) == 0;
+  if (!has_header) return rows;
+  std::vector<std::string> columns;
+  std::istringstream head(lines[0]);
+  for (std::string word; std::getline(head, word, '\t');) columns.push_back(word);
+  for (size_t i = 1; i < lines.size(); i++) {
+    std::istringstream words(lines[i]);
+    TraceRow row;
+    std::string word;
+    for (size_t c = 0; c < columns.size() && std::getline(words, word, '\t'); c++) {
+      row[columns[c]] = std::strtod(word.c_str(), nullptr);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Makes an empty temporary folder; the caller removes it.
+inline std::string MakeFolder(void) {
+  char folder[] = "/tmp/qtx_shell_XXXXXX";
+  if (!mkdtemp(folder)) return "";
+  return folder;
+}
+
+inline void RemoveFolder(const std::string& dir) {
+  if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Runs the game headless with a 20 ms virtual frame, a fixed seed, the
+// script as --input and a trace, plus the extra options. With
+// both_to_out, standard error goes to the same stream as standard output
+// so that the order of their lines can be checked.
+inline GameRun RunGame(const std::string& script, const std::string& extra,
+                       bool both_to_out = false, const std::string& env = "") {
+  GameRun run;
+  std::string dir = MakeFolder();
+  if (dir.empty()) {
+    ADD_FAILURE() << "no temporary folder";
+    return run;
+  }
+  std::ofstream(dir + "/input.txt") << script;
+  std::string command = "cd '" + dir + "' && " + env + " timeout 120 '" QTX_BINARY
+                        "' --headless --frame-ms 20 --seed 1 --input input.txt --trace trace.tsv " +
+                        extra + " > out.txt " + (both_to_out ? "2>&1" : "2> err.txt");
+  int status = std::system(command.c_str());
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadFile(dir + "/out.txt");
+  run.err = ReadFile(dir + "/err.txt");
+  run.lines = SplitLines(run.out);
+  run.frames = ParseTrace(ReadFile(dir + "/trace.tsv"), run.has_trace_header);
+  RemoveFolder(dir);
+  return run;
+}
+
+// The index of the first output line equal to text at or after from; -1
+// when there is none.
+inline int FindLine(const GameRun& run, const std::string& text, int from = 0) {
+  for (size_t i = static_cast<size_t>(from); i < run.lines.size(); i++) {
+    if (run.lines[i] == text) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+inline int CountLines(const GameRun& run, const std::string& prefix) {
+  int count = 0;
+  for (const std::string& line : run.lines) count += line.rfind(prefix, 0) == 0;
+  return count;
+}
+
+}  // namespace shell_test
