@@ -22,8 +22,8 @@ uint16_t* ughgfx;
 
 namespace {
 
-const int kMaxSide = 4096;      // larger pictures are refused
-const long kDataStart = 128;    // the image data follows the 128-byte header
+const int kMaxSide = 4096;       // larger pictures are refused
+const long kDataStart = 128;     // the image data follows the 128-byte header
 const long kPaletteBytes = 768;  // 256 entries of red, green, blue
 
 struct pcxheader_t {
@@ -72,8 +72,7 @@ enum DecodeResult { kDecoded, kEndsEarly, kRunCrossesLine };
 // Run-length decodes one plane of one scan line of `lineBytes` bytes, of
 // which the first `width` go to `out` and the rest (padding) are dropped.
 // A run byte with count 0 appends nothing but still takes its value byte.
-DecodeResult DecodePlaneLine(FILE* f, unsigned char* out, int width, int lineBytes,
-                             long* total) {
+DecodeResult DecodePlaneLine(FILE* f, unsigned char* out, int width, int lineBytes, long* total) {
   int counter = 0;
   while (counter < lineBytes) {
     int c = std::getc(f);
@@ -169,8 +168,8 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
   if (h.bits != 8) return 0;
   if (h.planes != 1 && h.planes != 3) return Refuse("How many planes are there?!?");
   if (w < 1 || ht < 1 || w > kMaxSide || ht > kMaxSide) {
-    std::snprintf(MyS, sizeof MyS, "A picture of %i by %i pixels is out of range (1 to %i)", w,
-                  ht, kMaxSide);
+    std::snprintf(MyS, sizeof MyS, "A picture of %i by %i pixels is out of range (1 to %i)", w, ht,
+                  kMaxSide);
     Print(MyS);
     return 0;
   }
@@ -197,16 +196,14 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
   if (r != kDecoded) {
     std::free(decoded);
     std::free(pix);
-    return Refuse(r == kEndsEarly ? "The file ends early"
-                                  : "A run crosses the end of a scan line");
+    return Refuse(r == kEndsEarly ? "The file ends early" : "A run crosses the end of a scan line");
   }
 
   ConvertPixels(decoded, palette, h.planes, w, ht, pix);
   PrintLastPixels(decoded, pix, h.planes, w, ht);
   std::free(decoded);
 
-  std::snprintf(MyS, sizeof MyS, "%i %i %i %i %i", w, ht, (int)n, (int)(intptr_t)pix,
-                (int)total);
+  std::snprintf(MyS, sizeof MyS, "%i %i %i %i %i", w, ht, (int)n, (int)(intptr_t)pix, (int)total);
   ughgfx = pix;
   Print(MyS);
   return 1;

@@ -10,6 +10,3 @@ extern char DataDir[4096];
 
 int InitPrint3d(void);  // -1 when all twelve load, else the first slot that failed
 int Print3d(const char* mytext, float x, float y, float z, int xwid, int ywid);
-// The file name of a slot's picture ("0.pcx" to "9.pcx", "paused.pcx",
-// "minus.pcx"), without DataDir; nullptr for a slot outside 0 to 11.
-const char* CharPictureName(int slot);

@@ -17,6 +17,11 @@
 #include "assets/pcx.h"
 
 using Bytes = std::vector<uint8_t>;
+
+// The character pictures the build makes, by slot.
+inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
+                                              "4.pcx", "5.pcx", "6.pcx", "7.pcx",
+                                              "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
 using Rgb = std::array<uint8_t, 3>;
 
 struct PcxHeaderSpec {

@@ -9,10 +9,6 @@
 
 namespace {
 
-const char* const kPictures[] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",      "4.pcx",
-                                 "5.pcx", "6.pcx", "7.pcx", "8.pcx",      "9.pcx",
-                                 "paused.pcx", "minus.pcx"};
-
 class BuiltPicturesTest : public ScratchDirTest {
  protected:
   PcxRead Read(const std::string& name) {
@@ -27,7 +23,7 @@ bool Opaque(uint16_t p) { return (p & 0x8000) != 0; }
 TEST_F(BuiltPicturesTest, EveryPictureIsACharacterOnATransparentGround) {
   std::map<std::string, int> layouts;
   std::set<std::vector<uint16_t>> seen;
-  for (const char* name : kPictures) {
+  for (const char* name : kCharPictures) {
     PcxRead r = Read(name);
     ASSERT_EQ(r.ok, 1) << name;
     ASSERT_EQ(r.w, 128) << name;

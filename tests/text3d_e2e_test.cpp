@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/pcx_fixture.h"
+#include "tests/text3d_fixture.h"
 
 namespace {
 
@@ -39,11 +39,6 @@ std::string ReadText(const std::string& path) {
   return s.str();
 }
 
-int Red(uint32_t p) { return (p >> 16) & 255; }
-int Green(uint32_t p) { return (p >> 8) & 255; }
-int Blue(uint32_t p) { return p & 255; }
-bool Gold(uint32_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 100; }
-
 // The gold pixels of one 32 by 32 cell of the score row.
 std::vector<bool> ScoreCell(const Frame& f, int cell) {
   std::vector<bool> mask;
@@ -56,14 +51,7 @@ int Count(const std::vector<bool>& mask) { return (int)std::count(mask.begin(), 
 
 // Gold strokes crossed along the middle row of a score cell.
 int Strokes(const Frame& f, int cell) {
-  int strokes = 0;
-  bool in = false;
-  for (int x = 32 * cell; x < 32 * cell + 32; x++) {
-    bool g = Gold(f.At(x, 16));
-    strokes += g && !in;
-    in = g;
-  }
-  return strokes;
+  return GoldStrokes(f.rgb, f.w, 32 * cell, 32 * cell + 32, 16);
 }
 
 // The share of the pause picture's opaque texels that the centre of the
@@ -163,8 +151,7 @@ TEST_F(TextEndToEnd, AMissingOrBrokenPictureEndsStartUp) {
   for (const Case& c : cases) {
     std::filesystem::remove_all("data");
     std::filesystem::create_directory("data");
-    for (const char* name : {"0.pcx", "1.pcx", "2.pcx", "3.pcx", "4.pcx", "5.pcx", "6.pcx",
-                             "7.pcx", "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"})
+    for (const char* name : kCharPictures)
       if (std::string(name) != c.picture)
         std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
                                    std::string("data/") + name);

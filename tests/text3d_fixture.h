@@ -12,10 +12,6 @@
 #include "shell/3dstart.h"
 #include "tests/pcx_fixture.h"
 
-inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
-                                              "4.pcx", "5.pcx", "6.pcx", "7.pcx",
-                                              "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
-
 inline std::vector<BoardCall> Record(const std::function<void()>& code) {
   std::vector<BoardCall> calls;
   BoardSetRecorder(&calls);
@@ -29,6 +25,24 @@ inline std::vector<BoardCall> OfKind(const std::vector<BoardCall>& calls, BoardC
   for (const BoardCall& c : calls)
     if (c.kind == kind) picked.push_back(c);
   return picked;
+}
+
+// Pixels of a shown frame are 0x00RRGGBB. The text is gold.
+inline int Red(uint32_t p) { return (p >> 16) & 255; }
+inline int Green(uint32_t p) { return (p >> 8) & 255; }
+inline int Blue(uint32_t p) { return p & 255; }
+inline bool Gold(uint32_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 100; }
+
+// Gold strokes crossed from x0 to x1 along row y (top row 0).
+inline int GoldStrokes(const std::vector<uint32_t>& frame, int width, int x0, int x1, int y) {
+  int strokes = 0;
+  bool in = false;
+  for (int x = x0; x < x1; x++) {
+    bool g = Gold(frame[(size_t)y * width + x]);
+    strokes += g && !in;
+    in = g;
+  }
+  return strokes;
 }
 
 // Runs in a scratch working folder with the board open at 640 by 480 and the

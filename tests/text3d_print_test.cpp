@@ -82,11 +82,6 @@ class TextPrintTest : public TextTest {
   }
 };
 
-int Red(uint32_t p) { return (p >> 16) & 255; }
-int Green(uint32_t p) { return (p >> 8) & 255; }
-int Blue(uint32_t p) { return p & 255; }
-bool Gold(uint32_t p) { return Red(p) > 200 && Green(p) > 140 && Blue(p) < 100; }
-
 }  // namespace
 
 TEST_F(TextPrintTest, SetsTheTextStateDrawsAndPutsTheStateBack) {
@@ -178,14 +173,7 @@ TEST_F(TextPrintTest, TheScoreShowsALegibleDigit) {
     for (int x = 160; x < 192; x++) gold += Gold(frame[y * 640 + x]);
   EXPECT_GT(gold, 100);
   // Across the middle of the digit: two gold strokes around a black hole.
-  int strokes = 0;
-  bool in = false;
-  for (int x = 160; x < 192; x++) {
-    bool g = Gold(frame[16 * 640 + x]);
-    strokes += g && !in;
-    in = g;
-  }
-  EXPECT_EQ(strokes, 2);
+  EXPECT_EQ(GoldStrokes(frame, 640, 160, 192, 16), 2);
   EXPECT_EQ(frame[16 * 640 + 176], 0u);
   // Nothing is drawn beyond the last cell.
   for (int x = 192; x < 640; x++) ASSERT_EQ(frame[16 * 640 + x], 0u) << x;

@@ -33,9 +33,9 @@ const int kSize = 128;  // every character picture is 128 by 128
 struct Rgb {
   uint8_t r, g, b;
 };
-const Rgb kWhite = {255, 255, 255};     // the transparent key
-const Rgb kFill = {255, 200, 24};       // gold
-const Rgb kOutline = {20, 16, 56};      // a dark ink blue
+const Rgb kWhite = {255, 255, 255};  // the transparent key
+const Rgb kFill = {255, 200, 24};    // gold
+const Rgb kOutline = {20, 16, 56};   // a dark ink blue
 
 // Coverage masks (0 to 1) of one picture: the fill, and the fill grown by
 // the outline. A pixel is opaque where the grown shape covers half of it.
@@ -156,8 +156,7 @@ float RoundedRectCoverage(int px, int py, float x0, float y0, float x1, float y1
   return inside / 16.0f;
 }
 
-void AddRoundedRect(Masks& m, float x0, float y0, float x1, float y1, float radius,
-                    float border) {
+void AddRoundedRect(Masks& m, float x0, float y0, float x1, float y1, float radius, float border) {
   for (int y = 0; y < kSize; y++)
     for (int x = 0; x < kSize; x++) {
       float* f = &m.fill[y * kSize + x];
@@ -229,10 +228,10 @@ void EncodeLine(std::vector<uint8_t>& out, const uint8_t* line, int n) {
 // one plane, the marker byte 12 and the 256-entry palette.
 std::vector<uint8_t> EncodePcx(const std::vector<Rgb>& pixels, int planes) {
   std::vector<uint8_t> out(128, 0);
-  out[0] = 10;  // manufacturer
-  out[1] = 5;   // version
-  out[2] = 1;   // run-length encoding
-  out[3] = 8;   // bits per pixel per plane
+  out[0] = 10;                  // manufacturer
+  out[1] = 5;                   // version
+  out[2] = 1;                   // run-length encoding
+  out[3] = 8;                   // bits per pixel per plane
   PutWord(out, 8, kSize - 1);   // Xmax
   PutWord(out, 10, kSize - 1);  // Ymax
   PutWord(out, 12, 72);         // resolution
@@ -280,8 +279,8 @@ void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!ok) Fail("cannot write ", path);
 }
 
-void MakePicture(const std::string& dir, const char* name, int planes, unsigned long code,
-                 int top, int bottom) {
+void MakePicture(const std::string& dir, const char* name, int planes, unsigned long code, int top,
+                 int bottom) {
   static Masks m;
   std::memset(&m, 0, sizeof m);
   if (code)
