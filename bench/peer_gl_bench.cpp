@@ -105,6 +105,7 @@ void BM_Llvmpipe(benchmark::State& state) {
 
 struct Agreement {
   double share = 0;  // pixels within 4 of each other in every channel
+  std::vector<size_t> apart;  // where the pixels are further apart
   int maxDiff = 0;
 };
 
@@ -125,6 +126,7 @@ Agreement ComparePictures(const std::vector<uint32_t>& ours, const std::vector<u
       agree++;
       diff[i] = (ours[i] >> 3) & 0x1F1F1F;
     } else {
+      a.apart.push_back(i);
       uint32_t v = (uint32_t)std::min(255, 64 + d * 3);
       diff[i] = (v << 16) | (v / 4 << 8) | (v / 4);
     }
@@ -133,30 +135,52 @@ Agreement ComparePictures(const std::vector<uint32_t>& ours, const std::vector<u
   return a;
 }
 
-// Draws frames 0..k with both renderers and compares the picture of frame k.
-bool CompareFrame(int scale, size_t k, const std::string& pictures, Agreement& out) {
+// Draws every recorded frame with both renderers and compares each pair
+// of pictures; the worst frame's pictures are written when asked for.
+bool CompareFrames(int scale, const std::string& pictures, double& share, Agreement& worst) {
   OpenOurBoard(scale, 1);
-  for (size_t i = 0; i <= k; i++) BoardReplay(g_game.frames[i]);
-  std::vector<uint32_t> ours, peer, diff;
-  int w = 0, h = 0, pw = 0, ph = 0;
-  bool haveOurs = BoardReadFront(ours, w, h);
-  grGlideShutdown();
-  if (!OpenPeer(scale, 1)) return false;
-  KeepPeerGlFrames(true);
-  for (size_t i = 0; i <= k; i++) ReplayPeerGl(g_game.frames[i]);
-  bool havePeer = ReadPeerGlFrame(peer, pw, ph);
-  ClosePeerGl();
-  if (!haveOurs || !havePeer || w != pw || h != ph) {
-    std::fprintf(stderr, "peer_gl_bench: no picture to compare at scale %d\n", scale);
+  if (!OpenPeer(scale, 1)) {
+    grGlideShutdown();
     return false;
   }
-  out = ComparePictures(ours, peer, diff);
+  KeepPeerGlFrames(true);
+  std::vector<uint32_t> ours, peer, diff, worstOurs, worstPeer, worstDiff;
+  int w = 0, h = 0, pw = 0, ph = 0;
+  size_t agree = 0, total = 0;
+  worst = Agreement{};
+  worst.share = 2.0;
+  for (const auto& frame : g_game.frames) {
+    BoardReplay(frame);
+    ReplayPeerGl(frame);
+    if (!BoardReadFront(ours, w, h) || !ReadPeerGlFrame(peer, pw, ph) || w != pw || h != ph) {
+      std::fprintf(stderr, "peer_gl_bench: no picture to compare at scale %d\n", scale);
+      break;
+    }
+    Agreement a = ComparePictures(ours, peer, diff);
+    agree += ours.size() - a.apart.size();
+    total += ours.size();
+    if (a.share < worst.share) {
+      worst = a;
+      worstOurs = ours, worstPeer = peer, worstDiff = diff;
+    }
+  }
+  ClosePeerGl();
+  grGlideShutdown();
+  if (total == 0) return false;
+  share = (double)agree / (double)total;
   if (!pictures.empty()) {
     std::string error, base = pictures + "/scale" + std::to_string(scale) + "-";
-    bool ok = WritePng(base + "board.png", ours.data(), w, h, error) &&
-              WritePng(base + "llvmpipe.png", peer.data(), w, h, error) &&
-              WritePng(base + "difference.png", diff.data(), w, h, error);
+    bool ok = WritePng(base + "board.png", worstOurs.data(), w, h, error) &&
+              WritePng(base + "llvmpipe.png", worstPeer.data(), w, h, error) &&
+              WritePng(base + "difference.png", worstDiff.data(), w, h, error);
     if (!ok) std::fprintf(stderr, "peer_gl_bench: %s\n", error.c_str());
+    // Every pixel further apart than 4, for a closer look.
+    if (FILE* f = std::fopen((base + "differences.txt").c_str(), "w")) {
+      std::fprintf(f, "# x y (from the top left) board llvmpipe\n");
+      for (size_t i : worst.apart)
+        std::fprintf(f, "%zu %zu %06x %06x\n", i % w, i / w, worstOurs[i], worstPeer[i]);
+      std::fclose(f);
+    }
   }
   return true;
 }
@@ -236,11 +260,15 @@ int main(int argc, char** argv) {
       std::printf("RESULT\tboard lead over llvmpipe (times), scale %ld, %ld thread%s\t%.2f\n", s,
                   t, t > 1 ? "s" : "", peer->second / ours->second);
     }
-  size_t k = g_game.frames.size() / 2;
   for (int s : {1, 2, 4}) {
-    Agreement a;
-    if (!CompareFrame(s, k, pictures, a)) continue;
-    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d\t%.2f\n", s, 100.0 * a.share);
+    double share = 0;
+    Agreement worst;
+    if (!CompareFrames(s, pictures, share, worst)) continue;
+    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d, all frames\t%.3f\n", s,
+                100.0 * share);
+    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d, worst frame\t%.3f\n", s,
+                100.0 * worst.share);
+    std::printf("RESULT\tlargest difference of a channel, scale %d\t%d\n", s, worst.maxDiff);
   }
   benchmark::Shutdown();
   return 0;
