@@ -271,12 +271,18 @@ std::vector<uint8_t> EncodePcx(const std::vector<Rgb>& pixels, int planes) {
   return out;
 }
 
+// Written beside its place and then moved there, so that a failed build
+// never leaves a cut picture that looks up to date.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
+  std::string part = path + ".part";
+  FILE* f = std::fopen(part.c_str(), "wb");
   if (!f) Fail("cannot write ", path);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   if (std::fclose(f) != 0) ok = false;
-  if (!ok) Fail("cannot write ", path);
+  if (!ok || std::rename(part.c_str(), path.c_str()) != 0) {
+    std::remove(part.c_str());
+    Fail("cannot write ", path);
+  }
 }
 
 void MakePicture(const std::string& dir, const char* name, int planes, unsigned long code, int top,
