@@ -1,6 +1,6 @@
 // Our buffered mouse device. The window layer (or the scripted input)
-// feeds it one event per axis motion and per button change; the game
-// drains the buffer once a frame. The device is exclusive to the
+// feeds it axis motion and button changes; the game drains the buffer once
+// a frame. The device is exclusive to the
 // foreground window: losing the foreground loses it, regaining it
 // acquires it again.
 #include "platform/dinput.h"
@@ -61,7 +61,7 @@ class SysMouse final : public IDirectInputDeviceA {
   HRESULT SetEventNotification(HANDLE event) override {
     if (g_mouseFailStep == 6) return DIERR_GENERIC;
     if (acquired_) return DIERR_ACQUIRED;
-    event_ = event;  // nothing waits on it; kept only as the game's choice
+    event_ = event;  // nothing waits on it: the game polls once a frame
     return DI_OK;
   }
 

@@ -158,20 +158,30 @@ void HandleWalkTurnKeys(void) {
   Camera.z += CamStepZ;
 }
 
+// atan(along / across) in degrees (0 when across is 0), turned a quarter
+// towards the side of across.
+static float QuarterAtan(float across, float along) {
+  float degrees = (across != 0) ? AtanDegrees(along / across) : 0;
+  if (across > 0)
+    degrees += 90;
+  else if (across < 0)
+    degrees -= 90;
+  return degrees;
+}
+
+// The heading that looks from (across, along) back to the origin of the
+// x-z plane; straight along z when across is 0, `otherwise` at the origin.
+static float HeadingToOrigin(float across, float along, float otherwise) {
+  if (across != 0) return QuarterAtan(across, along);
+  if (along > 0) return 180;
+  if (along < 0) return 0;
+  return otherwise;
+}
+
 // Rides with the ball: at its centre, looking along its direction of travel.
 static void RideWithBall(void) {
   Camera = Ball.eye;
-  if (Ball.dx != 0)
-    Camera.yaw = AtanDegrees(Ball.dz / Ball.dx);
-  else if (Ball.dz > 0)
-    Camera.yaw = 180;
-  else if (Ball.dz < 0)
-    Camera.yaw = 0;
-  if (Ball.dx > 0)
-    Camera.yaw += 90;
-  else if (Ball.dx < 0)
-    Camera.yaw -= 90;
-  Camera.yaw += 180;
+  Camera.yaw = HeadingToOrigin(Ball.dx, Ball.dz, Camera.yaw) + 180;
   Camera.flag = 1;
   // A ball at rest has no direction to look along: the eye's pitch stays.
   const double length = std::sqrt(static_cast<double>(Ball.dx) * Ball.dx +
@@ -190,38 +200,15 @@ static void SitInPaddle(void) {
   dx1 = Camera.x - Ball.eye.x;
   dz1 = Camera.z - Ball.eye.z;
   dy1 = Camera.y - Ball.eye.y;
-  Camera.yaw = (dx1 != 0) ? AtanDegrees(dz1 / dx1) : 0;
-  if (dx1 > 0)
-    Camera.yaw += 90;
-  else if (dx1 < 0)
-    Camera.yaw -= 90;
+  Camera.yaw = QuarterAtan(dx1, dz1);
   Camera.flag = 1;
   if (std::abs(static_cast<long>(dx1)) > std::abs(static_cast<long>(dz1))) dz1 = dx1;
-  Camera.pitch = (dy1 != 0) ? AtanDegrees(dz1 / dy1) : 0;
-  if (dy1 > 0)
-    Camera.pitch += 90;
-  else if (dy1 < 0)
-    Camera.pitch -= 90;
-  Camera.pitch = -Camera.pitch;
+  Camera.pitch = -QuarterAtan(dy1, dz1);
 }
 
 void FollowCameraMode(void) {
   if (CameraMode == 2) RideWithBall();
   if (CameraMode == 3) SitInPaddle();
-}
-
-// In mode 1 the heading always faces the arena centre.
-static void AimAtArenaCentre(void) {
-  if (Camera.x != 0)
-    Camera.yaw = AtanDegrees(Camera.z / Camera.x);
-  else if (Camera.z > 0)
-    Camera.yaw = 180;
-  else if (Camera.z < 0)
-    Camera.yaw = 0;
-  if (Camera.x > 0)
-    Camera.yaw += 90;
-  else if (Camera.x < 0)
-    Camera.yaw -= 90;
 }
 
 // One step, not a loop: 360 itself stays.
@@ -235,7 +222,8 @@ static void BringIntoRange(float* degrees) {
 // Otherwise the matrices and heading factors of the previous frame stay.
 void RebuildViewIfNeeded(void) {
   if (!Camera.flag && CamStepX == 0 && CamStepZ == 0) return;
-  if (CameraMode == 1) AimAtArenaCentre();
+  // In mode 1 the heading always faces the arena centre.
+  if (CameraMode == 1) Camera.yaw = HeadingToOrigin(Camera.x, Camera.z, Camera.yaw);
   HeadCos = static_cast<float>(std::cos(Camera.yaw * kPi / 180.0));
   HeadSin = static_cast<float>(std::sin(Camera.yaw * kPi / 180.0));
   BringIntoRange(&Camera.pitch);

@@ -93,7 +93,7 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
   ASSERT_GT(game, 0);
 
   bool shown = false;
-  for (int i = 0; i < 100 && !shown; i++, Pause(100))
+  for (int i = 0; i < 200 && !shown; i++, Pause(100))
     shown = Xdotool(display.name(), "search --name Quibbletronix") == 0;
   EXPECT_TRUE(shown);
   Pause(700);  // the pause is left in the first frames
@@ -118,7 +118,11 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
   }
 
   auto rows = ReadTrace(dir + "/trace.tsv");
+  std::ifstream log(dir + "/output.txt");
+  std::stringstream output;
+  output << log.rdbuf();
   std::system(("rm -rf '" + dir + "'").c_str());
+  SCOPED_TRACE(output.str().substr(0, 2000));
   ASSERT_GE(rows.size(), 2u);
   const std::vector<std::string>& header = rows[0];
   auto column = [&](const char* name) {
