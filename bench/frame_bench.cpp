@@ -1,0 +1,245 @@
+// The whole frame of the game and its start-up, measured on the real
+// program:
+// - Frame: the game's own loop, headless, in a child process of this one
+//   (an auto-play game from a fixed seed on a virtual 16 ms clock); every
+//   pass of the loop is timed from the end of one frame to the end of the
+//   next, so it holds the message pump, the controls, the ball and
+//   collision steps, the camera, the drawing, the text and the swap.
+// - Start-up: the real program started from exec, headless, to its exit
+//   after the first frame was shown (an upper bound of exec to first
+//   frame), and the peak memory of a 10,000-frame run.
+//
+//   frame_bench [--frames N] [--threads N] [--game PATH] [benchmark flags]
+//
+// After Google Benchmark's table it prints one "RESULT" line per figure
+// for bench/run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/peer_gl_record.h"
+#include "shell/3dstart.h"
+
+extern char** environ;
+
+namespace {
+
+long g_frames = 5000;
+std::string g_game = QTX_BINARY;
+std::string g_script;
+std::vector<std::string> g_results;  // RESULT lines, printed after the table
+
+// ---- Frame ----
+
+using Clock = std::chrono::steady_clock;
+std::vector<Clock::time_point> g_frameEnds;
+
+void NoteFrameEnd(void) {
+  if (g_frameEnds.size() < g_frameEnds.capacity()) g_frameEnds.push_back(Clock::now());
+}
+
+// Runs the game in a child process and hands back the length of each of
+// its frames in seconds; empty when the game failed.
+std::vector<double> TimeGameFrames(long frames, int scale, int threads) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(fds[0]);
+    g_frameEnds.reserve((size_t)frames + 16);
+    FrameEndHook = NoteFrameEnd;
+    int code = RunHeadlessGame(frames, {"--seed", "7", "--frame-ms", "16", "--input", g_script,
+                                        "--scale", std::to_string(scale), "--threads",
+                                        std::to_string(threads)});
+    std::vector<double> lengths;
+    for (size_t i = 1; i < g_frameEnds.size(); i++)
+      lengths.push_back(std::chrono::duration<double>(g_frameEnds[i] - g_frameEnds[i - 1]).count());
+    size_t bytes = lengths.size() * sizeof(double);
+    bool ok = code == 0 && write(fds[1], lengths.data(), bytes) == (ssize_t)bytes;
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+  std::vector<double> lengths;
+  double buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) lengths.insert(lengths.end(), buf, buf + n / sizeof(double));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return lengths;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  size_t i = (size_t)std::min<double>((double)v.size() - 1, p * (double)(v.size() - 1) + 0.5);
+  return v[i];
+}
+
+void AddResult(const std::string& name, double value, const char* format = "%.3f") {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  g_results.push_back("RESULT\t" + name + "\t" + text);
+}
+
+// One game of g_frames passes; the first 60 (a second of play: first
+// touches of every buffer and the start of the game) are left out.
+void BM_Frame(benchmark::State& state) {
+  int scale = (int)state.range(0), threads = (int)state.range(1);
+  for (auto _ : state) {
+    std::vector<double> lengths = TimeGameFrames(g_frames, scale, threads);
+    if (lengths.size() <= 120) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+    lengths.erase(lengths.begin(), lengths.begin() + 60);
+    double total = 0;
+    for (double l : lengths) total += l;
+    double median = Percentile(lengths, 0.5), p99 = Percentile(lengths, 0.99);
+    state.SetIterationTime(total / (double)lengths.size());
+    state.counters["median_ms"] = median * 1e3;
+    state.counters["p99_ms"] = p99 * 1e3;
+    state.counters["fps"] = (double)lengths.size() / total;
+    state.counters["frames"] = (double)lengths.size();
+    std::string config = "scale " + std::to_string(scale) + ", " + std::to_string(threads) +
+                         (threads > 1 ? " threads" : " thread");
+    AddResult("frame median ms, " + config, median * 1e3);
+    AddResult("frame 99th percentile ms, " + config, p99 * 1e3);
+    AddResult("frames per second, " + config, (double)lengths.size() / total, "%.0f");
+  }
+}
+
+// ---- Start-up and memory ----
+
+// Starts the real program with the options and waits for it: wall time
+// from the spawn to its exit, and its peak resident memory in kB.
+bool RunGameProcess(const std::vector<std::string>& options, double& seconds, long& max_rss_kb) {
+  std::vector<std::string> args = {g_game, "--headless"};
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  auto start = Clock::now();
+  pid_t pid;
+  int rc = posix_spawn(&pid, g_game.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  max_rss_kb = usage.ru_maxrss;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_StartUp(benchmark::State& state) {
+  std::vector<double> times;
+  for (auto _ : state) {
+    double seconds;
+    long rss;
+    if (!RunGameProcess({"--frames", "1"}, seconds, rss)) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+  }
+  double median = Percentile(times, 0.5);
+  state.counters["median_ms"] = median * 1e3;
+  AddResult("start-up ms, exec to exit after the first frame (median)", median * 1e3);
+}
+
+void BM_PeakMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    double seconds;
+    long rss;
+    if (!RunGameProcess({"--frames", "10000", "--seed", "7", "--frame-ms", "16", "--input", g_script},
+                        seconds, rss)) {
+      state.SkipWithError("the game did not run");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["max_rss_MB"] = rss / 1024.0;
+    AddResult("peak memory MB, 10,000-frame run", rss / 1024.0, "%.1f");
+  }
+}
+
+long NumberOption(int& argc, char** argv, const char* name, long fallback, long min, long max) {
+  for (int i = 1; i + 1 < argc; i++) {
+    if (std::strcmp(argv[i], name) != 0) continue;
+    char* end = nullptr;
+    long v = std::strtol(argv[i + 1], &end, 10);
+    if (!*argv[i + 1] || *end || v < min || v > max) {
+      std::fprintf(stderr, "frame_bench: %s wants a number from %ld to %ld\n", name, min, max);
+      std::exit(2);
+    }
+    for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
+    argc -= 2;
+    return v;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  long cores = std::max(1u, std::thread::hardware_concurrency());
+  long threads = NumberOption(argc, argv, "--threads", cores, 1, 256);
+  g_frames = NumberOption(argc, argv, "--frames", 5000, 200, 1000000);
+  for (int i = 1; i + 1 < argc; i++)
+    if (std::strcmp(argv[i], "--game") == 0) {
+      g_game = argv[i + 1];
+      for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
+      argc -= 2;
+      break;
+    }
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  g_script = WriteAutoPlayScript();
+  if (g_script.empty()) {
+    std::fprintf(stderr, "frame_bench: cannot write the input script\n");
+    return 1;
+  }
+
+  auto frame = [](long scale, long t) {
+    benchmark::RegisterBenchmark("frame", BM_Frame)
+        ->Args({scale, t})
+        ->ArgNames({"scale", "threads"})
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  };
+  frame(1, 1);
+  if (threads > 1) frame(1, threads);
+  frame(4, 1);
+  if (threads > 1) frame(4, threads);
+  benchmark::RegisterBenchmark("start-up", BM_StartUp)
+      ->UseManualTime()
+      ->Iterations(21)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("peak memory", BM_PeakMemory)
+      ->UseManualTime()
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RunSpecifiedBenchmarks();
+  for (const std::string& line : g_results) std::printf("%s\n", line.c_str());
+  unlink(g_script.c_str());
+  benchmark::Shutdown();
+  return 0;
+}
