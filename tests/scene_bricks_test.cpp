@@ -161,7 +161,20 @@ INSTANTIATE_TEST_SUITE_P(Eyes, BrickFaces,
                          ::testing::Values(EyeCase{0, 0, -512, 0, 0, 0, 0},
                                            EyeCase{100, 80, -400, 14, -11, 30, 30},
                                            EyeCase{-20, 10, -150, -5, 3, -40, -30},
-                                           EyeCase{0, 120, -40, 0, 270, 0, 0}));
+                                           EyeCase{0, 120, -40, 0, 270, 0, 0},
+                                           EyeCase{10, -20, -100, 20, 5, 0, 0}));
+
+// The preset views, several with the eye in the plane of a layer of faces.
+std::vector<EyeCase> PresetEyes() {
+  std::vector<EyeCase> eyes;
+  for (int row = 4; row < 22; row++) {
+    const int* v = CameraViews[row];
+    eyes.push_back(EyeCase{(float)v[0], (float)v[1], (float)v[2], (float)v[3], (float)v[4], 0, 0});
+  }
+  return eyes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, BrickFaces, ::testing::ValuesIn(PresetEyes()));
 
 // From behind the paddle on the field's axis: bricks show their low z faces
 // and never a high z face; the room its far and side walls, not its near one.
