@@ -26,6 +26,24 @@ ConsoleState g_state = {};
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
 
+// The cell is as tall as a run of every printable character is drawn,
+// descenders included, so that lines never overlap.
+int CellHeight(void) {
+  if (!g_font) return 16;
+  int height = TTF_FontHeight(g_font);
+  std::string sample;
+  for (char c = ' '; c <= '~'; c++) sample += c;
+  int sample_w = 0, sample_h = 0;
+  if (TTF_SizeText(g_font, sample.c_str(), &sample_w, &sample_h) == 0) {
+    height = std::max(height, sample_h);
+  }
+  return std::max(height, 1);
+}
+
+int ExternalLeading(void) {
+  return g_font ? std::max(TTF_FontLineSkip(g_font) - CellHeight(), 0) : 0;
+}
+
 // Draws an 8-bit shaded glyph run with its top left at (x, y), clipped to
 // the surface.
 void BlitShaded(const SDL_Surface* text, int x, int y) {
@@ -72,8 +90,7 @@ void ConsoleResize(int width, int height) {
   g_pixels.assign(static_cast<size_t>(width) * height, kWhite);
   g_width = width;
   g_height = height;
-  int line = 16;
-  if (g_font) line = std::max(TTF_FontLineSkip(g_font), 1);
+  int line = CellHeight() + ExternalLeading();
   int shift = (height / line - old_height / line) * line;
   for (int y = 0; y < old_height; y++) {
     int ny = y + shift;
@@ -116,12 +133,12 @@ BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
   if (!g_font) return FALSE;
   int advance = 0;
   TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &advance);
-  int height = TTF_FontHeight(g_font);
+  int height = CellHeight();
   tm->tmHeight = height;
   tm->tmAscent = TTF_FontAscent(g_font);
   tm->tmDescent = -TTF_FontDescent(g_font);
   tm->tmInternalLeading = 0;
-  tm->tmExternalLeading = std::max(TTF_FontLineSkip(g_font) - height, 0);
+  tm->tmExternalLeading = ExternalLeading();
   tm->tmAveCharWidth = advance;
   tm->tmMaxCharWidth = advance;
   return TRUE;

@@ -174,10 +174,7 @@ void RunFrame(void) {
   grBufferSwap(1);
   grBufferClear(0, 0, 0xFFFF);
   MeasureFrame();
-  if (keys['L']) {
-    std::sprintf(MyS2, "%f", FrameRate());
-    MyS2[2] = 0;
-  }
+  if (keys['L']) FormatRateText(MyS2, FrameRate());
   if (keys['E']) KnockOutBricks();
   if (keys['I']) PrintDiagnostics();
   HandleSinglePressKeys();
@@ -187,6 +184,11 @@ void RunFrame(void) {
   if (FrameEndHook) FrameEndHook();
 }
 }  // namespace
+
+void FormatRateText(char* text, double rate) {
+  std::snprintf(text, 256, "%f", rate);
+  text[2] = 0;
+}
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   wWidth = 640.0f;

@@ -22,4 +22,8 @@ extern char MyS2[256];  // the frame-rate text
 // of the real loop with it. The game itself never sets it.
 extern void (*FrameEndHook)(void);
 
+// The frame-rate text: the rate formatted with "%f", cut to its first two
+// characters (59.8 shows as "59", 120.0 as "12", 7.5 as "7.").
+void FormatRateText(char* text, double rate);
+
 int WinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, char* szCmdLine, int iCmdShow);
