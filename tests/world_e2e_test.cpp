@@ -145,7 +145,7 @@ void CheckBooks(const Trace& t, Books& books) {
     }
     const long cleared = (long)(before - inPlay);
     ASSERT_LE(cleared, 1) << "frame " << f;
-    const long lost = t.AtServePoint(f) ? 1 : 0;
+    const long lost = t.AtServePoint(f) && !t.AtServePoint(f - 1) ? 1 : 0;
     if (lost) ASSERT_NEAR(Speed(t, f), 60, 1e-3) << "frame " << f;
     ASSERT_EQ(gained, 100 * cleared - 125 * lost) << "frame " << f;
     books.cleared += cleared;
