@@ -37,10 +37,13 @@ class VirtualDisplay {
       _exit(127);
     }
     close(fds[1]);
-    char text[16] = {};
-    ssize_t got = read(fds[0], text, sizeof text - 1);  // the display number, once it is up
+    // The display number and a newline, written once the server is up.
+    std::string text;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
     close(fds[0]);
-    if (got > 0) name_ = ":" + std::string(text, static_cast<size_t>(got - 1));
+    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
+      name_ = ":" + text;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -85,17 +88,21 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
   if (game == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.name().c_str(), 1);
-    freopen("output.txt", "w", stdout);
+    if (!freopen("output.txt", "w", stdout)) _exit(126);
+    dup2(1, 2);
     execl(QTX_BINARY, QTX_BINARY, "--frames", "3000", "--seed", "1", "--input", "input.txt",
           "--trace", "trace.tsv", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(game, 0);
 
-  bool shown = false;
-  for (int i = 0; i < 200 && !shown; i++, Pause(100))
+  bool shown = false, ended = false;
+  int status = 0;
+  for (int i = 0; i < 200 && !shown && !ended; i++, Pause(100)) {
     shown = Xdotool(display.name(), "search --name Quibbletronix") == 0;
-  EXPECT_TRUE(shown);
+    ended = waitpid(game, &status, WNOHANG) == game;
+  }
+  const bool ended_early = ended;
   Pause(700);  // the pause is left in the first frames
   Xdotool(display.name(), "mousemove_relative -- 15 0");
   Pause(300);
@@ -109,9 +116,8 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
   Pause(300);
   Xdotool(display.name(), "key q");
 
-  int status = 0;
-  for (int i = 0; i < 100 && waitpid(game, &status, WNOHANG) == 0; i++) Pause(100);
-  if (waitpid(game, &status, WNOHANG) == 0) {
+  for (int i = 0; i < 100 && !ended; i++, Pause(100)) ended = waitpid(game, &status, WNOHANG) == game;
+  if (!ended) {
     kill(game, SIGKILL);
     waitpid(game, &status, 0);
     ADD_FAILURE() << "the game did not end on Q";
@@ -123,6 +129,8 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
   output << log.rdbuf();
   std::system(("rm -rf '" + dir + "'").c_str());
   SCOPED_TRACE(output.str().substr(0, 2000));
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(ended_early) << "the game ended before its window was seen";
   ASSERT_GE(rows.size(), 2u);
   const std::vector<std::string>& header = rows[0];
   auto column = [&](const char* name) {
