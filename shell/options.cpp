@@ -2,6 +2,7 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -74,12 +75,32 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The folder of the running program, so that a build or an install that
+// was moved still finds its pictures.
+std::string ProgramFolder(void) {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  std::string exe(path, static_cast<size_t>(length));
+  return exe.substr(0, exe.rfind('/'));
+}
+
 // The pictures: --data DIR, else the working directory when it holds them,
-// else the folder the build made, else the folder the install put them in.
+// else beside the program (a build's data/, an install's share folder),
+// else the folders the build and the install were made for.
 void ChoosePictureFolder(const std::string& given) {
   std::string folder = given;
   if (folder.empty() && !IsFile("0.pcx")) {
-    folder = IsDirectory(QTX_BUILD_DATA_DIR) ? QTX_BUILD_DATA_DIR : QTX_INSTALL_DATA_DIR;
+    std::string program = ProgramFolder();
+    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                      QTX_BUILD_DATA_DIR};
+    folder = QTX_INSTALL_DATA_DIR;
+    for (const std::string& candidate : candidates) {
+      if (IsFile(candidate + "/0.pcx")) {
+        folder = candidate;
+        break;
+      }
+    }
   }
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
