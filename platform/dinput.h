@@ -109,7 +109,9 @@ extern int g_mouseFailStep;
 // One event from the system mouse: an axis motion (DIMOFS_X, DIMOFS_Y,
 // DIMOFS_Z with a signed count) or a button (DIMOFS_BUTTONn, 0x80 down, 0
 // up). Ignored while the device is not acquired; past the buffer's size the
-// surplus is lost and the next read reports DI_BUFFEROVERFLOW.
+// surplus is lost and the next read reports DI_BUFFEROVERFLOW. A button
+// change lost so is queued again as soon as there is room, so that the
+// reader's toggled entries never stay out of step with the buttons.
 void DiQueueEvent(DWORD ofs, long data);
 // Motion of the system pointer as the window system reports it, often far
 // more often than once a frame. The device gathers it and reports it once
