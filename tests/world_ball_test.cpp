@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "tests/world_fixture.h"
-#include "world/serve.h"
 
 namespace {
 

@@ -25,6 +25,16 @@ void ExpectCornersOnBounds(int index) {
   }
 }
 
+void ExpectBounds(const brick_t& b, float minx, float miny, float minz, float maxx, float maxy,
+                  float maxz) {
+  EXPECT_EQ(b.Minx, minx);
+  EXPECT_EQ(b.Miny, miny);
+  EXPECT_EQ(b.Minz, minz);
+  EXPECT_EQ(b.Maxx, maxx);
+  EXPECT_EQ(b.Maxy, maxy);
+  EXPECT_EQ(b.Maxz, maxz);
+}
+
 class BrickField : public ::testing::Test {
  protected:
   void SetUp() override { InitBricks(); }
@@ -51,12 +61,7 @@ TEST_F(BrickField, EveryFieldBrickIsACubeAtItsGridPlace) {
         EXPECT_EQ(b.x, X * 16 - 40);
         EXPECT_EQ(b.y, Y * 16 - 40);
         EXPECT_EQ(b.z, Z * 16);
-        EXPECT_EQ(b.Minx, -8);
-        EXPECT_EQ(b.Miny, -8);
-        EXPECT_EQ(b.Minz, -8);
-        EXPECT_EQ(b.Maxx, 8);
-        EXPECT_EQ(b.Maxy, 8);
-        EXPECT_EQ(b.Maxz, 8);
+        ExpectBounds(b, -8, -8, -8, 8, 8, 8);
         EXPECT_EQ(b.gone, 0);
         EXPECT_EQ(b.fall, 0);
         EXPECT_EQ(b.vis, 1);
@@ -118,8 +123,7 @@ TEST_F(BrickField, PaddleRecord) {
   EXPECT_EQ(p.x, 0);
   EXPECT_EQ(p.y, 0);
   EXPECT_EQ(p.z, -128);
-  EXPECT_EQ(p.Minx, -8);
-  EXPECT_EQ(p.Maxz, 8);
+  ExpectBounds(p, -8, -8, -8, 8, 8, 8);
   EXPECT_EQ(p.A, 192);
   EXPECT_EQ(p.R, 0);
   EXPECT_EQ(p.G, 0);
@@ -144,12 +148,7 @@ TEST_F(BrickField, ArenaRecordFollowsThePaddle) {
   EXPECT_EQ(w.x, 0);
   EXPECT_EQ(w.y, 0);
   EXPECT_EQ(w.z, 0);
-  EXPECT_EQ(w.Minx, -64);
-  EXPECT_EQ(w.Miny, -64);
-  EXPECT_EQ(w.Minz, -144);
-  EXPECT_EQ(w.Maxx, 64);
-  EXPECT_EQ(w.Maxy, 64);
-  EXPECT_EQ(w.Maxz, 64);
+  ExpectBounds(w, -64, -64, -144, 64, 64, 64);
   EXPECT_EQ(w.A, 255);
   EXPECT_EQ(w.R, 128);
   EXPECT_EQ(w.G, 128);

@@ -9,7 +9,6 @@
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
 #include "world/random.h"
-#include "world/serve.h"
 
 ball_t Ball;
 

@@ -16,3 +16,7 @@ struct ball_t {
 extern ball_t Ball;
 
 void InitBall(void);
+// Sends the ball off at 60 units per second along the serve angles
+// (degrees), which it keeps in eye.yaw and eye.pitch: dx from the yaw, the
+// rest split between dz and dy by the pitch.
+void LaunchBall(float yaw, float pitch);

@@ -90,9 +90,9 @@ void BuildFieldBricks(void) {
         b->fall = 0;
         b->vis = 0;
         b->A = 127;
-        bool shell = X == 0 || X == kColumns - 1 || Y == 0 || Y == kColumns - 1 || Z == 0 ||
-                     Z == kLayers - 1;
-        if (b->A < 230 || shell) b->vis = 1;
+        bool onShell = X == 0 || X == kColumns - 1 || Y == 0 || Y == kColumns - 1 || Z == 0 ||
+                       Z == kLayers - 1;
+        if (b->A < 230 || onShell) b->vis = 1;
         if (colour >= 7) {
           SetColour(b, kGrey, kGrey, kGrey);
           colour = -1;

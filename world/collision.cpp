@@ -10,7 +10,6 @@
 #include "world/ball.h"
 #include "world/bricks.h"
 #include "world/random.h"
-#include "world/serve.h"
 
 namespace {
 
@@ -64,44 +63,31 @@ void Kick(void) {
   Ball.dy += qrt::random(7) - 3;
 }
 
-// The six face tests in their fixed order. Each fires when the ball's
-// surface crossed that face plane from outside during this step, and reads
-// the centre as the tests before it left it, so an edge or corner hit turns
-// two or three components round.
-void BounceOffFaces(const brick_t* b, bool kick) {
+// The two face tests of one axis, the low face first. Each fires when the
+// ball's surface crossed that face plane from outside during this step.
+void BounceOffFacePair(float* centre, float old, float* velocity, float low, float high,
+                       bool kick) {
   float rad = Ball.rad;
-  float p = b->x + b->Minx;
-  if (p < Ball.eye.x + rad && p > Ball.ox + rad) {
-    Ball.eye.x = p - rad;
-    Ball.dx = -Ball.dx;
-  }
-  p = b->x + b->Maxx;
-  if (p > Ball.eye.x - rad && p < Ball.ox - rad) {
-    Ball.eye.x = p + rad;
-    Ball.dx = -Ball.dx;
-  }
-  p = b->y + b->Miny;
-  if (p < Ball.eye.y + rad && p > Ball.oy + rad) {
-    Ball.eye.y = p - rad;
-    Ball.dy = -Ball.dy;
-  }
-  p = b->y + b->Maxy;
-  if (p > Ball.eye.y - rad && p < Ball.oy - rad) {
-    Ball.eye.y = p + rad;
-    Ball.dy = -Ball.dy;
-  }
-  p = b->z + b->Minz;
-  if (p < Ball.eye.z + rad && p > Ball.oz + rad) {
-    Ball.eye.z = p - rad;
-    Ball.dz = -Ball.dz;
+  if (low < *centre + rad && low > old + rad) {
+    *centre = low - rad;
+    *velocity = -*velocity;
     if (kick) Kick();
   }
-  p = b->z + b->Maxz;
-  if (p > Ball.eye.z - rad && p < Ball.oz - rad) {
-    Ball.eye.z = p + rad;
-    Ball.dz = -Ball.dz;
+  if (high > *centre - rad && high < old - rad) {
+    *centre = high + rad;
+    *velocity = -*velocity;
     if (kick) Kick();
   }
+}
+
+// The six face tests in their fixed order, x, y, z. Each reads the centre as
+// the tests before it left it and fires on its own, so an edge or corner
+// hit turns two or three components round. Only the paddle kicks, and only
+// at its z faces.
+void BounceOffFaces(const brick_t* b, bool kick) {
+  BounceOffFacePair(&Ball.eye.x, Ball.ox, &Ball.dx, b->x + b->Minx, b->x + b->Maxx, false);
+  BounceOffFacePair(&Ball.eye.y, Ball.oy, &Ball.dy, b->y + b->Miny, b->y + b->Maxy, false);
+  BounceOffFacePair(&Ball.eye.z, Ball.oz, &Ball.dz, b->z + b->Minz, b->z + b->Maxz, kick);
 }
 
 void ClearBrick(int hit) {
@@ -130,29 +116,30 @@ void ServeBall(void) {
   Score -= kLostBallCost;
 }
 
-// The arena walls, x, y, then z, each high wall before its low one. The
-// high z wall ends the call; passing the low z wall loses the ball.
+// One pair of side walls: the high wall first, the low one only if the
+// high one did not fire.
+void BounceOffWallPair(float* centre, float* velocity, float low, float high) {
+  float rad = Ball.rad;
+  if (*centre + rad > high) {
+    *velocity = -*velocity;
+    *centre = high - rad;
+  } else if (*centre - rad < low) {
+    *velocity = -*velocity;
+    *centre = low + rad;
+  }
+}
+
+// The arena walls, x, y, then z. The arena's reference point is the origin,
+// so its bounds are the walls. The wall behind the paddle (low z) loses the
+// ball instead of sending it back.
 void BounceOffArena(void) {
   const brick_t* w = &Bricks[Level];
-  float rad = Ball.rad;
-  if (Ball.eye.x + rad > w->Maxx) {
-    Ball.dx = -Ball.dx;
-    Ball.eye.x = w->Maxx - rad;
-  } else if (Ball.eye.x - rad < w->Minx) {
-    Ball.dx = -Ball.dx;
-    Ball.eye.x = w->Minx + rad;
-  }
-  if (Ball.eye.y + rad > w->Maxy) {
-    Ball.dy = -Ball.dy;
-    Ball.eye.y = w->Maxy - rad;
-  } else if (Ball.eye.y - rad < w->Miny) {
-    Ball.dy = -Ball.dy;
-    Ball.eye.y = w->Miny + rad;
-  }
-  if (Ball.eye.z + rad > w->Maxz) {
+  BounceOffWallPair(&Ball.eye.x, &Ball.dx, w->Minx, w->Maxx);
+  BounceOffWallPair(&Ball.eye.y, &Ball.dy, w->Miny, w->Maxy);
+  if (Ball.eye.z + Ball.rad > w->Maxz) {
     Ball.dz = -Ball.dz;
-    Ball.eye.z = w->Maxz - rad;
-  } else if (Ball.eye.z - rad < w->Minz) {
+    Ball.eye.z = w->Maxz - Ball.rad;
+  } else if (Ball.eye.z - Ball.rad < w->Minz) {
     ServeBall();
   }
 }
