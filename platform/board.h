@@ -44,6 +44,8 @@ struct BoardCall {
 // drawn). Pass nullptr to stop.
 void BoardSetRecorder(std::vector<BoardCall>* out);
 // Sends recorded calls to the board again, in order. Texture handles are
-// mapped from the recording's to the ones this board hands out. The calls
+// mapped from the recording's to the ones this board hands out, for as long
+// as the textures live (so a recording of the start-up and one of a frame
+// can be replayed one after the other). The calls
 // that open and shut the device are not replayed: the caller opens it.
 void BoardReplay(const std::vector<BoardCall>& calls);

@@ -193,3 +193,4 @@ const BoardState* SnapshotBoardState(void);
 
 extern std::vector<BoardCall>* g_boardRecorder;
 BoardCall& RecordBoardCall(BoardCall::Kind kind);
+void ForgetReplayedTextures(void);

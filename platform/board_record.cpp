@@ -17,7 +17,10 @@ BoardCall& RecordBoardCall(BoardCall::Kind kind) {
 
 // Recorded handle -> ours, kept from one replay to the next so that the
 // frames of a recording can be replayed one at a time after its set-up.
+// The textures go at shut-down, and their handles with them.
 static std::map<int32_t, GrMipMapId_t> s_replayHandles;
+
+void ForgetReplayedTextures(void) { s_replayHandles.clear(); }
 
 void BoardReplay(const std::vector<BoardCall>& calls) {
   std::map<int32_t, GrMipMapId_t>& handles = s_replayHandles;

@@ -16,6 +16,7 @@ void ResetBoardTextures(void) {
   for (BoardTexture& t : g_boardTextures) t = BoardTexture{};
   std::fill(s_tmuUsed, s_tmuUsed + GLIDE_NUM_TMU, 0u);
   g_boardState.texture = nullptr;
+  ForgetReplayedTextures();
 }
 
 const BoardTexture* FindBoardTexture(GrMipMapId_t id) {

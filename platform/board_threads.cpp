@@ -51,8 +51,7 @@ void DrawBands(int index, int count) {
   }
 }
 
-void WorkerLoop(int index) {
-  long seen = 0;
+void WorkerLoop(int index, long seen) {
   for (;;) {
     {
       std::unique_lock<std::mutex> lock(s_mutex);
@@ -75,7 +74,8 @@ void StartBoardThreads(int threads) {
   if (threads <= 0) threads = (int)std::max(1u, std::thread::hardware_concurrency());
   s_threads = std::min(threads, 64);
   s_stop = false;
-  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop, i);
+  // A worker starts at the current flush count: it draws only later ones.
+  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop, i, s_generation);
 }
 
 void StopBoardThreads(void) {

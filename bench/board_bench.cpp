@@ -1,0 +1,151 @@
+// The board's speed on a frame of the game's kind: the game's own scene
+// code (the room, 144 bricks and the paddle, the ball, the six guide lines,
+// the score and the pause sign as text) is recorded once as board calls
+// and replayed through the board at scale 1, 2 and 4, on one thread and on
+// every core. Prints frames per second, shown pixels per second and drawn
+// (shaded) pixels per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <thread>
+
+#include "platform/board.h"
+#include "platform/board_internal.h"
+#include "render/ball_render.h"
+#include "render/bricks_render.h"
+#include "render/dots.h"
+#include "render/text3d.h"
+#include "render/view.h"
+#include "shell/3dstart.h"
+#include "shell/camera.h"
+#include "world/ball.h"
+#include "world/bricks.h"
+
+namespace {
+
+std::vector<BoardCall> g_setup, g_frame;
+long g_fragments = 0;  // pixels the frame shades at scale 1
+
+void PlaceCamera(float x, float y, float z, float yaw, float pitch) {
+  Camera = view_t{};
+  Camera.x = x, Camera.y = y, Camera.z = z;
+  Camera.yaw = yaw, Camera.pitch = pitch;
+  Camera.zoom = 1024.0f;
+  MatMakeYRot(rotn, yaw * (float)M_PI / 180.0f);
+  MatMakeXRot(rotm, pitch * (float)M_PI / 180.0f);
+}
+
+// The text's pictures: a stand-in 128x128 glyph, opaque ring, clear rest.
+void RecordSetup(void) {
+  BoardSetRecorder(&g_setup);
+  GrMipMapId_t id = guTexAllocateMemory(
+      GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 128, 128, GR_TEXFMT_ARGB_1555, GR_MIPMAP_DISABLE,
+      GR_LOD_128, GR_LOD_128, GR_ASPECT_1x1, GR_TEXTURECLAMP_WRAP, GR_TEXTURECLAMP_WRAP,
+      GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR, 0.0f, FXFALSE);
+  std::vector<uint16_t> glyph(128 * 128);
+  for (int y = 0; y < 128; y++)
+    for (int x = 0; x < 128; x++) {
+      float r = std::hypot(x - 63.5f, y - 63.5f);
+      glyph[y * 128 + x] = r > 30 && r < 50 ? 0x8000 | (31 << 10) | (31 << 5) : 0;
+    }
+  guTexDownloadMipMap(id, glyph.data(), nullptr);
+  BoardSetRecorder(nullptr);
+  for (int i = 0; i < 12; i++) MyChars[i] = id;
+}
+
+// One frame as the main loop draws it, from the camera's preset view 13.
+void RecordFrame(void) {
+  wWidth = 640, wHeight = 480, wHHeight = 240, wHWidth = 320;
+  Pause = 0;
+  InitBricks();
+  InitBall();
+  Ball.eye.x = 40, Ball.eye.y = -30, Ball.eye.z = -60;
+  PlaceCamera(282, 392, -330, 45, 315);
+  BoardSetRecorder(&g_frame);
+  grBufferClear(0, 0, 0xFFFF);
+  RenderBall();
+  RenderBricks();
+  RenderDots();
+  Print3d("  1200", 0, 480 - 32, 1, 32, 32);
+  Print3d("123.4 fps", 0, 480 - 64, 1, 32, 32);
+  Print3d("P", 320 - 64, 240 - 64, 1, 128, 128);
+  grSstIdle();
+  BoardSetRecorder(nullptr);
+}
+
+// The pixels the frame's triangles cover, at scale 1.
+long CountFragments(void) {
+  long n = 0;
+  BoardState state;
+  for (const BoardCall& c : g_frame) {
+    if (c.kind != BoardCall::kTriangle) continue;
+    BoardTri t;
+    if (!SetupBoardTri(c.v[0], c.v[1], c.v[2], &state, false, 640, 480, t)) continue;
+    for (int y = t.y0; y < t.y1; y++) {
+      int xl, xr;
+      SpanOfBoardRow(t, y, xl, xr);
+      n += xr - xl;
+    }
+  }
+  return n;
+}
+
+void OpenBoard(int scale, int threads) {
+  grGlideShutdown();
+  g_boardConfig = BoardConfig{};
+  g_boardConfig.scale = scale;
+  g_boardConfig.threads = threads;
+  grGlideInit();
+  grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+               GR_ORIGIN_LOWER_LEFT, 2, 1);
+  grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
+  grDepthBufferFunction(GR_CMP_LEQUAL);
+  grDepthMask(FXTRUE);
+  grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
+               GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, FXFALSE, FXFALSE);
+  grRenderBuffer(GR_BUFFER_BACKBUFFER);
+  guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
+  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE,
+                       GR_BLEND_ZERO);
+  grAlphaTestFunction(GR_CMP_ALWAYS);
+  BoardReplay(g_setup);
+}
+
+void BM_BoardFrame(benchmark::State& st) {
+  int scale = (int)st.range(0), threads = (int)st.range(1);
+  OpenBoard(scale, threads);
+  for (auto _ : st) BoardReplay(g_frame);  // clear, draw, and wait for the threads
+  double frames = (double)st.iterations();
+  st.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  st.counters["shown_px/s"] =
+      benchmark::Counter(frames * 640.0 * 480.0 * scale * scale, benchmark::Counter::kIsRate);
+  st.counters["drawn_px/s"] =
+      benchmark::Counter(frames * (double)g_fragments * scale * scale, benchmark::Counter::kIsRate);
+  st.counters["triangles"] = 0;
+  for (const BoardCall& c : g_frame) st.counters["triangles"] += c.kind == BoardCall::kTriangle;
+  st.counters["threads"] = g_boardConfig.threads ? threads
+                                                 : (double)std::thread::hardware_concurrency();
+  grGlideShutdown();
+}
+
+void Args(benchmark::internal::Benchmark* b) {
+  int cores = (int)std::max(1u, std::thread::hardware_concurrency());
+  for (int scale : {1, 2, 4})
+    for (int threads : {1, cores}) b->Args({scale, threads});
+  b->ArgNames({"scale", "threads"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+BENCHMARK(BM_BoardFrame)->Apply(Args);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RecordSetup();
+  RecordFrame();
+  g_fragments = CountFragments();
+  std::printf("frame: %zu board calls, %ld pixels shaded at scale 1 (%.2f of the screen)\n",
+              g_frame.size(), g_fragments, g_fragments / (640.0 * 480.0));
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,156 @@
+// Shared set-up of the board tests: a freshly opened board in the game's
+// render state, vertices in screen pixels, the shown picture read back and
+// golden pictures compared (QTX_UPDATE_GOLDEN=1 rewrites them).
+#pragma once
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/board.h"
+#include "platform/board_internal.h"
+
+inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w = 10.0f) {
+  GrVertex v = {};
+  v.x = x, v.y = y, v.z = w;
+  v.r = r, v.g = g, v.b = b, v.a = a;
+  v.ooz = v.oow = 1.0f / w;
+  return v;
+}
+
+// The state the game sets when it opens the board.
+inline void SetGameState(void) {
+  grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
+  grDepthBufferFunction(GR_CMP_LEQUAL);
+  grDepthMask(FXTRUE);
+  grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
+               GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, FXFALSE, FXFALSE);
+  grRenderBuffer(GR_BUFFER_BACKBUFFER);
+  guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
+  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE,
+                       GR_BLEND_ZERO);
+  grAlphaTestFunction(GR_CMP_ALWAYS);
+}
+
+// The text state of the game's character cells.
+inline void SetTextState(void) {
+  guColorCombineFunction(GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB);
+  grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
+                 GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, FXFALSE);
+  grAlphaCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
+                 GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, FXFALSE);
+  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ZERO,
+                       GR_BLEND_ZERO);
+}
+
+inline GrMipMapId_t AllocCharTexture(void) {
+  return guTexAllocateMemory(GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 128, 128, GR_TEXFMT_ARGB_1555,
+                             GR_MIPMAP_DISABLE, GR_LOD_128, GR_LOD_128, GR_ASPECT_1x1,
+                             GR_TEXTURECLAMP_WRAP, GR_TEXTURECLAMP_WRAP,
+                             GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR, 0.0f, FXFALSE);
+}
+
+// A character cell as the text draws it: x, y its lower left corner.
+inline void DrawCell(float x, float y, float w, float h, float z = 1.0f) {
+  float s[4] = {0, 255, 255, 0}, t[4] = {0, 0, 255, 255};
+  float xs[4] = {x, x + w, x + w, x}, ys[4] = {y + h, y + h, y, y};
+  GrVertex v[4];
+  for (int i = 0; i < 4; i++) {
+    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, z);
+    v[i].tmuvtx[0].sow = s[i] / z, v[i].tmuvtx[0].tow = t[i] / z;
+  }
+  guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
+  guDrawTriangleWithClip(&v[2], &v[3], &v[0]);
+}
+
+// The front buffer after a swap, addressed with y up as the board draws.
+struct Shown {
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  uint32_t at(int x, int y) const { return px[(size_t)(h - 1 - y) * w + x] & 0xFFFFFF; }
+  int R(int x, int y) const { return (at(x, y) >> 16) & 255; }
+  int G(int x, int y) const { return (at(x, y) >> 8) & 255; }
+  int B(int x, int y) const { return at(x, y) & 255; }
+  long Count(uint32_t rgb) const {
+    long n = 0;
+    for (uint32_t p : px) n += (p & 0xFFFFFF) == rgb;
+    return n;
+  }
+};
+
+inline Shown SwapAndRead(void) {
+  grBufferSwap(1);
+  Shown s;
+  EXPECT_TRUE(BoardReadFront(s.px, s.w, s.h));
+  return s;
+}
+
+class BoardTest : public ::testing::Test {
+ protected:
+  void Open(int scale = 1, bool color16 = false, int threads = 1) {
+    grGlideShutdown();
+    g_boardConfig = BoardConfig{};
+    g_boardConfig.scale = scale;
+    g_boardConfig.color16 = color16;
+    g_boardConfig.threads = threads;
+    g_boardUseReference = false;
+    grGlideInit();
+    ASSERT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
+                             GR_COLORFORMAT_ARGB, GR_ORIGIN_LOWER_LEFT, 2, 1));
+    SetGameState();
+    grBufferClear(0, 0, 0xFFFF);
+  }
+  void SetUp() override { Open(); }
+  void TearDown() override {
+    grGlideShutdown();
+    g_boardConfig = BoardConfig{};
+    g_boardUseReference = false;
+  }
+};
+
+// ---- Golden pictures ----
+
+inline bool WritePng(const std::string& path, const Shown& s) {
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  img.width = s.w, img.height = s.h, img.format = PNG_FORMAT_BGRA;
+  std::vector<uint32_t> opaque(s.px);
+  for (uint32_t& p : opaque) p |= 0xFF000000u;
+  return png_image_write_to_file(&img, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+}
+
+inline bool ReadPng(const std::string& path, Shown& s) {
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
+  img.format = PNG_FORMAT_BGRA;
+  s.w = (int)img.width, s.h = (int)img.height;
+  s.px.assign((size_t)s.w * s.h, 0);
+  return png_image_finish_read(&img, nullptr, s.px.data(), 0, nullptr) != 0;
+}
+
+// Compares with tests/golden/NAME.png: every channel within `tolerance`.
+inline void ExpectGolden(const Shown& s, const std::string& name, int tolerance = 0) {
+  std::string path = std::string(QTX_SOURCE_DIR) + "/tests/golden/" + name + ".png";
+  const char* update = std::getenv("QTX_UPDATE_GOLDEN");
+  if (update && *update == '1') {
+    ASSERT_TRUE(WritePng(path, s)) << path;
+  }
+  Shown g;
+  ASSERT_TRUE(ReadPng(path, g)) << "missing golden picture " << path;
+  ASSERT_EQ(g.w, s.w);
+  ASSERT_EQ(g.h, s.h);
+  long off = 0;
+  for (size_t i = 0; i < s.px.size(); i++)
+    for (int shift = 0; shift < 24; shift += 8) {
+      int a = (s.px[i] >> shift) & 255, b = (g.px[i] >> shift) & 255;
+      if (std::abs(a - b) > tolerance) {
+        off++;
+        break;
+      }
+    }
+  EXPECT_EQ(off, 0) << "pixels differing from " << path;
+}
