@@ -326,9 +326,15 @@ TEST_F(SceneTest, CornerCacheProjectsEachLatticeCornerOnce) {
     if (n % 4 != 0) Bricks[n].vis = 0;  // only layer 0 stays: 7 x 7 x 2 corners
   RenderBricks();
   EXPECT_EQ(LatticeProjections, 98);
-  // The cache is rebuilt every frame: a moved camera gets fresh corners.
+  // Nothing is kept from frame to frame: a moved camera gets freshly
+  // projected corners, a moved paddle corners from its new place.
   PlaceEye(10, 0, -400, 0, 0);
-  for (const DrawnFace& d : DrawBricks()) EXPECT_GE(d.box, 0);
+  Bricks[Paddle].x = 20;
+  Bricks[Paddle].y = -12;
+  std::set<int> boxes;
+  for (const DrawnFace& d : DrawBricks()) boxes.insert(d.box);
+  EXPECT_EQ(boxes.count(Paddle), 1u);
+  EXPECT_EQ(boxes.count(-1), 0u);
 }
 
 // Sorting of the depth keys: descending, with the indices moved alongside.
