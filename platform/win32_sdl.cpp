@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/dinput.h"
 #include "platform/platform.h"
@@ -259,17 +258,15 @@ void SdlPresentConsoleIfShown(void) {
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync) {
   if (!g_renderer) return;
   if (!EnsureTexture(g_frameTexture, g_frameTextureW, g_frameTextureH, width, height)) return;
-  if (pitch == width) {
-    SDL_UpdateTexture(g_frameTexture, nullptr, top_row, width * 4);
-  } else {
-    // Rows apart or bottom-up: gather them top down first.
-    static std::vector<uint32_t> rows;
-    rows.resize(static_cast<size_t>(width) * height);
-    for (int y = 0; y < height; y++) {
-      std::copy_n(top_row + y * pitch, width, &rows[static_cast<size_t>(y) * width]);
-    }
-    SDL_UpdateTexture(g_frameTexture, nullptr, rows.data(), width * 4);
+  // Rows may lie apart or bottom-up: copy them top down into the texture.
+  void* pixels = nullptr;
+  int texture_pitch = 0;
+  if (SDL_LockTexture(g_frameTexture, nullptr, &pixels, &texture_pitch) != 0) return;
+  for (int y = 0; y < height; y++) {
+    std::copy_n(top_row + y * pitch, width,
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * texture_pitch));
   }
+  SDL_UnlockTexture(g_frameTexture);
   int cw, ch;
   SDL_GetRendererOutputSize(g_renderer, &cw, &ch);
   SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);

@@ -177,3 +177,37 @@ TEST(ShellQuit, EveryWayOutEndsWithExitCodeZero) {
 }
 
 }  // namespace
+
+namespace {
+
+unsigned BigEndian32(const std::string& bytes, size_t at) {
+  unsigned value = 0;
+  for (size_t i = 0; i < 4; i++) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+TEST(ShellScreenshot, TheLastShownFrameIsWrittenAsAPngAtExit) {
+  std::string dir = shell_test::MakeFolder();
+  GameRun run = RunGame("", "--frames 3 --screenshot " + dir + "/shot.png");
+  std::string png = shell_test::ReadFile(dir + "/shot.png");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(BigEndian32(png, 16), 640u);
+  EXPECT_EQ(BigEndian32(png, 20), 480u);
+
+  // Without a board no frame is ever shown: nothing is written, and it says so.
+  GameRun none = RunGame("", "--frames 3 --boards 0 --screenshot " + dir + "/none.png");
+  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_TRUE(shell_test::ReadFile(dir + "/none.png").empty());
+  EXPECT_NE(none.err.find("no screenshot"), std::string::npos) << none.err;
+
+  // A screenshot that cannot be written is a failure.
+  GameRun bad = RunGame("", "--frames 3 --screenshot " + dir + "/no/such/folder/shot.png");
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_NE(bad.err.find("cannot write the screenshot"), std::string::npos) << bad.err;
+  shell_test::RemoveFolder(dir);
+}
+
+}  // namespace
