@@ -75,11 +75,15 @@ struct BoardState {
 
 // ---- Frame buffer (board_present.cpp) ----
 
+#define BOARD_ROW_PAD 8
+
 struct BoardFrame {
   bool inited = false;
   bool open = false;
   bool everOpened = false;
   int width = 0, height = 0;  // the drawn size
+  int pitch = 0;              // pixels from one row to the next: a few more than the
+                              // width, so the spans' last groups of four stay in the row
   int scale = 1;
   bool color16 = false;
   // Two colour buffers and one depth buffer, row 0 at the bottom of the
@@ -98,7 +102,7 @@ struct BoardTarget {
   uint32_t* c32;
   uint16_t* c16;
   float* depth;
-  int width, height;
+  int width, height, pitch;
 };
 BoardTarget CurrentBoardTarget(int buffer);
 
@@ -169,8 +173,13 @@ void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr);
 // Specialised spans (board_spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 
-// Tests switch every triangle to the reference path.
+void GouraudSpanAvx2(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr,
+                     bool opaque);
+
+// Tests switch every triangle to the reference path, or the AVX2 loop off
+// (it is on where the processor has it).
 extern bool g_boardUseReference;
+extern bool g_boardUseAvx2;
 
 // Triangles clipped to the guard band and sent to the queue or drawn.
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);

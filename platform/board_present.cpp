@@ -41,13 +41,14 @@ BoardTarget CurrentBoardTarget(int buffer) {
   t.c16 = f.color16 ? f.color16buf[i].data() : nullptr;
   t.depth = f.depth.data();
   t.width = f.width;
+  t.pitch = f.pitch;
   t.height = f.height;
   return t;
 }
 
 void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, bool depth,
                     int y0, int y1) {
-  size_t w = (size_t)t.width;
+  size_t w = (size_t)t.pitch;
   if (colour && t.c32) std::fill(t.c32 + y0 * w, t.c32 + y1 * w, rgb);
   if (colour && t.c16) {
     int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
@@ -55,7 +56,7 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
       uint16_t pattern[4];
       for (int x = 0; x < 4; x++) pattern[x] = DitherTo565(r, g, b, x, y);
       uint16_t* row = t.c16 + y * w;
-      for (size_t x = 0; x < w; x++) row[x] = pattern[x & 3];
+      for (int x = 0; x < t.width; x++) row[x] = pattern[x & 3];
     }
   }
   if (depth) std::fill(t.depth + y0 * w, t.depth + y1 * w, key);
@@ -69,13 +70,14 @@ void OpenBoardFrame(void) {
   f.color16 = g_boardConfig.color16;
   f.width = 640 * f.scale;
   f.height = 480 * f.scale;
-  size_t n = (size_t)f.width * f.height;
+  f.pitch = f.width + BOARD_ROW_PAD;
+  size_t n = (size_t)f.pitch * f.height;
   for (int i = 0; i < 2; i++) {
     f.color32[i].assign(f.color16 ? 0 : n, 0u);
     f.color16buf[i].assign(f.color16 ? n : 0, (uint16_t)0);
   }
   f.depth.assign(n, 0.0f);
-  f.shown.assign(f.color16 ? n : 0, 0u);
+  f.shown.assign(f.color16 ? (size_t)f.width * f.height : 0, 0u);
   f.front = 0;
   f.open = f.everOpened = true;
   StartBoardThreads(g_boardConfig.threads);
@@ -96,13 +98,13 @@ static void PresentFront(bool vsync) {
   BoardFrame& f = g_boardFrame;
   if (!f.color16) {
     const uint32_t* buf = f.color32[f.front].data();
-    DisplayPresent(buf + (size_t)(f.height - 1) * f.width, f.width, f.height, -(ptrdiff_t)f.width,
+    DisplayPresent(buf + (size_t)(f.height - 1) * f.pitch, f.width, f.height, -(ptrdiff_t)f.pitch,
                    vsync);
     return;
   }
   const uint16_t* src = f.color16buf[f.front].data();
   for (int y = 0; y < f.height; y++) {
-    const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.width;
+    const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.pitch;
     uint32_t* out = f.shown.data() + (size_t)y * f.width;
     for (int x = 0; x < f.width; x++) out[x] = Expand565(row[x]);
   }
@@ -123,7 +125,7 @@ bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height) {
   height = f.height;
   pixels.resize((size_t)width * height);
   for (int y = 0; y < height; y++) {
-    size_t src = (size_t)(height - 1 - y) * width, dst = (size_t)y * width;
+    size_t src = (size_t)(height - 1 - y) * f.pitch, dst = (size_t)y * width;
     for (int x = 0; x < width; x++)
       pixels[dst + x] = f.color16 ? Expand565(f.color16buf[f.front][src + x])
                                   : f.color32[f.front][src + x];

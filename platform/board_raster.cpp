@@ -114,7 +114,7 @@ static inline bool CombineReadsTexture(const BoardState& s) {
 void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int py) {
   const BoardState& s = *t.state;
   float fx = (float)(px - t.x0), fy = (float)(py - t.y0);
-  size_t idx = (size_t)py * target.width + px;
+  size_t idx = (size_t)py * target.pitch + px;
   float oow = PlaneRow(t.p[kAttrOow], fy) + t.p[kAttrOow].gx * fx;
   bool depthOn = s.depthMode != GR_DEPTHBUFFER_DISABLE;
   if (depthOn && !DepthPasses(s.depthFunc, oow, target.depth[idx])) return;
@@ -164,7 +164,7 @@ void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int p
 
 // Smallest px with d*px >= n (d > 0), from a double estimate made exact.
 static inline int64_t FirstAtLeast(int64_t n, int64_t d, double invd) {
-  int64_t px = (int64_t)std::ceil((double)n * invd);
+  int64_t px = (int64_t)((double)n * invd);  // within one of the answer
   while (d * px < n) px++;
   while (d * (px - 1) >= n) px--;
   return px;
@@ -202,16 +202,64 @@ void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y
     }
 }
 
+namespace {
+
+// One edge's bound walked from row to row with exact integer steps: the
+// bound of SpanOfBoardRow is q = ceil(n / d) for an n that moves by s per
+// row; r = q d - n stays in [0, d).
+struct EdgeWalk {
+  int kind;  // 0: horizontal (q holds E - bias), 1: lower bound, 2: upper bound
+  int64_t q, r, d, qs, rs;
+  void Start(const BoardEdge& e, double inva, int py) {
+    int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
+    int64_t n, s;
+    if (e.a == 0) {
+      kind = 0, q = k, qs = 16 * e.b;
+      return;
+    }
+    if (e.a > 0) {
+      kind = 1, n = -k, d = 16 * e.a, s = -16 * e.b;
+    } else {
+      kind = 2, n = k + 1, d = -16 * e.a, s = 16 * e.b, inva = -inva;
+    }
+    q = FirstAtLeast(n, d, inva);
+    r = q * d - n;
+    qs = s / d;
+    if (qs * d > s) qs--;  // floor
+    rs = s - qs * d;
+  }
+  void Step() {
+    if (kind == 0) {
+      q += qs;
+      return;
+    }
+    bool carry = rs > r;
+    q += qs + carry;
+    r += (carry ? d : 0) - rs;
+  }
+};
+
+}  // namespace
+
 void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   if (g_boardUseReference) {
     RasterBoardTriReference(t, target, y0, y1);
     return;
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
+  if (y0 >= y1) return;
+  EdgeWalk walk[3];
+  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {
-    int xl, xr;
-    SpanOfBoardRow(t, py, xl, xr);
-    if (xl >= xr) continue;
+    int64_t lo = t.x0, hi = t.x1;
+    for (EdgeWalk& w : walk) {
+      if (w.kind == 0) hi = w.q < 0 ? lo : hi;
+      else if (w.kind == 1) lo = std::max(lo, w.q);
+      else hi = std::min(hi, w.q);
+      w.Step();
+    }
+    if (lo >= hi) continue;
+    int xl = (int)lo, xr = (int)hi;
     if (t.fast != kFastNone && DrawBoardSpanFast(t, target, py, xl, xr)) continue;
     for (int px = xl; px < xr; px++) ShadeBoardPixel(t, target, px, py);
   }

@@ -4,6 +4,9 @@
 // float operations and order, so the pictures agree to the bit; the tests
 // hold them to that.
 //
+// The Gouraud loop also comes eight pixels wide (board_spans_avx2.cpp), used
+// where the processor has AVX2.
+//
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and
 //   lines). Opaque triangles (alpha 255 at every vertex) skip the blend,
@@ -43,17 +46,20 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
     row[k] = _mm_set1_ps(PlaneRow(p[k], fy));
     gx[k] = _mm_set1_ps(p[k].gx);
   }
-  size_t base = (size_t)py * target.width;
+  size_t base = (size_t)py * target.pitch;
   uint32_t* colour = target.c32 + base;
   float* depth = target.depth + base;
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
   const __m128i byte = _mm_set1_epi32(255);
-  int px = xl;
-  for (; px + 4 <= xr; px += 4) {
-    __m128 fx = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px - t.x0), lanes));
+  const __m128i end = _mm_set1_epi32(xr);
+  // Groups of four from xl; the last one's lanes past xr are masked off
+  // (the row's padding keeps it inside the row).
+  for (int px = xl; px < xr; px += 4) {
+    __m128i x = _mm_add_epi32(_mm_set1_epi32(px), lanes);
+    __m128 fx = _mm_cvtepi32_ps(_mm_sub_epi32(x, _mm_set1_epi32(t.x0)));
     __m128 key = _mm_add_ps(row[4], _mm_mul_ps(gx[4], fx));
     __m128 old = _mm_loadu_ps(depth + px);
-    __m128 passf = _mm_cmpge_ps(key, old);
+    __m128 passf = _mm_and_ps(_mm_cmpge_ps(key, old), _mm_castsi128_ps(_mm_cmplt_epi32(x, end)));
     if (_mm_movemask_ps(passf) == 0) continue;
     __m128i pass = _mm_castps_si128(passf);
     __m128i r = ClampToInt(_mm_add_ps(row[0], _mm_mul_ps(gx[0], fx)));
@@ -75,7 +81,6 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
     _mm_storeu_si128((__m128i*)(colour + px), Select(pass, out, dst));
     _mm_storeu_ps(depth + px, _mm_or_ps(_mm_and_ps(passf, key), _mm_andnot_ps(passf, old)));
   }
-  for (; px < xr; px++) ShadeBoardPixel(t, target, px, py);
 }
 
 inline int Div255(int x) {
@@ -87,7 +92,7 @@ void TextSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, int 
   float fy = (float)(py - t.y0);
   const BoardPlane &po = t.p[kAttrOow], &ps = t.p[kAttrSow], &pt = t.p[kAttrTow];
   float rowO = PlaneRow(po, fy), rowS = PlaneRow(ps, fy), rowT = PlaneRow(pt, fy);
-  size_t base = (size_t)py * target.width;
+  size_t base = (size_t)py * target.pitch;
   uint32_t* colour = target.c32 + base;
   float* depth = target.depth + base;
   for (int px = xl; px < xr; px++) {
@@ -114,10 +119,17 @@ void TextSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, int 
 
 }  // namespace
 
+bool g_boardUseAvx2 = __builtin_cpu_supports("avx2");
+
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr) {
   switch (t.fast) {
-    case kFastGouraud: GouraudSpan(t, target, py, xl, xr, false); return true;
-    case kFastGouraudOpaque: GouraudSpan(t, target, py, xl, xr, true); return true;
+    case kFastGouraud:
+    case kFastGouraudOpaque:
+      if (g_boardUseAvx2)
+        GouraudSpanAvx2(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
+      else
+        GouraudSpan(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
+      return true;
     case kFastText: TextSpan(t, target, py, xl, xr); return true;
     default: return false;
   }

@@ -44,8 +44,9 @@ static uint32_t DecodeTexel(uint16_t c, GrTextureFormat_t fmt) {
 // Texel coordinate in 1/256 of a texel, texel centres at 128: s runs 0..256
 // over the width.
 static int TexelFixed(float s, int size) {
-  float u = s == s ? std::clamp(s, -65536.0f, 65536.0f) : 0.0f;
-  return (int)std::floor(u * (float)size);
+  float u = s == s ? std::clamp(s, -65536.0f, 65536.0f) * (float)size : 0.0f;
+  int i = (int)u;  // floor, without a library call
+  return i - (u < (float)i);
 }
 
 uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bilinear) {
@@ -62,6 +63,8 @@ uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bili
   const uint32_t* row0 = &tex.argb[(size_t)y0 * tex.width];
   const uint32_t* row1 = &tex.argb[(size_t)y1 * tex.width];
   uint32_t c00 = row0[x0], c10 = row0[x1], c01 = row1[x0], c11 = row1[x1];
+  // Four equal texels filter to themselves (the weights sum to 65536).
+  if (c00 == c10 && c00 == c01 && c00 == c11) return c00;
   uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
            w11 = fu * fv;
   uint32_t out = 0;

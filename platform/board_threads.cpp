@@ -67,7 +67,7 @@ void WorkerLoop(int index, long seen) {
 
 }  // namespace
 
-bool BoardQueueActive(void) { return s_threads > 1; }
+bool BoardQueueActive(void) { return g_boardFrame.open; }
 
 void StartBoardThreads(int threads) {
   StopBoardThreads();

@@ -49,10 +49,15 @@ class BoardFrameTest : public BoardTest {
 };
 
 TEST_F(BoardFrameTest, FastSpansDrawWhatTheReferencePathDraws) {
+  bool avx2 = g_boardUseAvx2;
   for (unsigned seed : {1u, 2u, 3u}) {
     Shown ref = Draw(1, false, 1, true, seed);
+    g_boardUseAvx2 = false;
+    Shown sse2 = Draw(1, false, 1, false, seed);
+    g_boardUseAvx2 = avx2;
     Shown fast = Draw(1, false, 1, false, seed);
-    ASSERT_EQ(ref.px, fast.px) << "seed " << seed;
+    ASSERT_EQ(ref.px, sse2.px) << "seed " << seed;
+    ASSERT_EQ(ref.px, fast.px) << "seed " << seed << (avx2 ? " with AVX2" : "");
   }
   Shown ref16 = Draw(1, true, 1, true, 4);
   Shown fast16 = Draw(1, true, 1, false, 4);

@@ -1,0 +1,67 @@
+// The Gouraud span of board_spans.cpp eight pixels at a time, for
+// processors with AVX2 (chosen at run time). Same operations in the same
+// order as the four-wide loop and ShadeBoardPixel, so the same picture.
+// Built with -mavx2 and without contraction of multiply-adds.
+#include <immintrin.h>
+
+#include "platform/board_internal.h"
+
+namespace {
+
+inline __m256i ClampToInt(__m256 v) {
+  v = _mm256_max_ps(v, _mm256_setzero_ps());
+  v = _mm256_min_ps(v, _mm256_set1_ps(255.0f));
+  return _mm256_cvttps_epi32(v);
+}
+
+inline __m256i Div255x8(__m256i x) {
+  x = _mm256_add_epi32(x, _mm256_set1_epi32(128));
+  return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
+}
+
+}  // namespace
+
+void GouraudSpanAvx2(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr,
+                     bool opaque) {
+  float fy = (float)(py - t.y0);
+  const BoardPlane* p = t.p;
+  __m256 row[5], gx[5];
+  for (int k = 0; k < 5; k++) {  // r, g, b, a, oow
+    row[k] = _mm256_set1_ps(PlaneRow(p[k], fy));
+    gx[k] = _mm256_set1_ps(p[k].gx);
+  }
+  size_t base = (size_t)py * target.pitch;
+  uint32_t* colour = target.c32 + base;
+  float* depth = target.depth + base;
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i byte = _mm256_set1_epi32(255);
+  const __m256i end = _mm256_set1_epi32(xr);
+  for (int px = xl; px < xr; px += 8) {
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), lanes);
+    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, _mm256_set1_epi32(t.x0)));
+    __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
+    __m256 old = _mm256_loadu_ps(depth + px);
+    __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
+                                 _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
+    if (_mm256_movemask_ps(passf) == 0) continue;
+    __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
+    __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
+    __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
+    __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+    if (!opaque) {
+      __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
+      __m256i ia = _mm256_sub_epi32(byte, a);
+      __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
+      __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
+      __m256i db = _mm256_and_si256(dst, byte);
+      r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
+      g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
+      b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
+    }
+    __m256i out =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+    __m256i pass = _mm256_castps_si256(passf);
+    _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
+    _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+  }
+}
