@@ -67,6 +67,9 @@ void NotePosition(void) {
 
 void HandleKey(const SDL_KeyboardEvent& key) {
   bool down = key.type == SDL_KEYDOWN;
+  // Keys come only to the window that has the keyboard: a missed focus
+  // event (as a switch to full screen may lose) is made good here.
+  if (!WindowHasFocus()) PostFocusChange(true, ButtonsDown());
   // Alt+Enter switches between the window and the full screen; the game
   // still sees it as the system key it is.
   if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {

@@ -96,10 +96,11 @@ void ChoosePictureFolder(const std::string& given) {
                                       QTX_BUILD_DATA_DIR};
     folder = QTX_INSTALL_DATA_DIR;
     for (const std::string& candidate : candidates) {
-      if (IsFile(candidate + "/0.pcx")) {
-        folder = candidate;
-        break;
-      }
+      char* resolved = realpath(candidate.c_str(), nullptr);
+      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
+      if (found) folder = resolved;
+      std::free(resolved);
+      if (found) break;
     }
   }
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
