@@ -11,8 +11,8 @@
 //
 //   frame_bench [--frames N] [--threads N] [--game PATH] [benchmark flags]
 //
-// After Google Benchmark's table it prints one "RESULT" line per figure
-// for bench/run.
+// After Google Benchmark's table it prints its figures as "RESULT" lines
+// (name, tab, value) for bench/run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -89,9 +89,9 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-void AddResult(const std::string& name, double value, const char* format = "%.3f") {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
+void AddResult(const std::string& name, const char* format, double a, double b = 0, double c = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, a, b, c);
   g_results.push_back("RESULT\t" + name + "\t" + text);
 }
 
@@ -116,9 +116,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["frames"] = (double)lengths.size();
     std::string config = "scale " + std::to_string(scale) + ", " + std::to_string(threads) +
                          (threads > 1 ? " threads" : " thread");
-    AddResult("frame median ms, " + config, median * 1e3);
-    AddResult("frame 99th percentile ms, " + config, p99 * 1e3);
-    AddResult("frames per second, " + config, (double)lengths.size() / total, "%.0f");
+    AddResult("frame, " + config + ": median / 99th percentile, rate", "%.3f / %.3f ms, %.0f fps",
+              median * 1e3, p99 * 1e3, (double)lengths.size() / total);
   }
 }
 
@@ -162,7 +161,7 @@ void BM_StartUp(benchmark::State& state) {
   }
   double median = Percentile(times, 0.5);
   state.counters["median_ms"] = median * 1e3;
-  AddResult("start-up ms, exec to exit after the first frame (median)", median * 1e3);
+  AddResult("start-up: exec to exit after the first frame, median of 21", "%.1f ms", median * 1e3);
 }
 
 void BM_PeakMemory(benchmark::State& state) {
@@ -176,7 +175,7 @@ void BM_PeakMemory(benchmark::State& state) {
     }
     state.SetIterationTime(seconds);
     state.counters["max_rss_MB"] = rss / 1024.0;
-    AddResult("peak memory MB, 10,000-frame run", rss / 1024.0, "%.1f");
+    AddResult("peak memory (max RSS) of a 10,000-frame run", "%.1f MB", rss / 1024.0);
   }
 }
 

@@ -8,7 +8,7 @@
 // --threads: the "all cores" thread count (default: the machine's cores);
 // --frames: passes of the recorded game; --pictures: write ours, llvmpipe's
 // and their difference as PNGs there. After Google Benchmark's table it
-// prints one "RESULT" line per figure for bench/run.
+// prints its figures as "RESULT" lines (name, tab, value) for bench/run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -253,22 +253,17 @@ int main(int argc, char** argv) {
       auto ours = g_frameMs.find(FigureKey("board", s, t));
       auto peer = g_frameMs.find(FigureKey("llvmpipe", s, t));
       if (ours == g_frameMs.end() || peer == g_frameMs.end()) continue;
-      std::printf("RESULT\tboard ms/frame, scale %ld, %ld thread%s\t%.3f\n", s, t,
-                  t > 1 ? "s" : "", ours->second);
-      std::printf("RESULT\tllvmpipe ms/frame, scale %ld, %ld thread%s\t%.3f\n", s, t,
-                  t > 1 ? "s" : "", peer->second);
-      std::printf("RESULT\tboard lead over llvmpipe (times), scale %ld, %ld thread%s\t%.2f\n", s,
-                  t, t > 1 ? "s" : "", peer->second / ours->second);
+      std::printf("RESULT\tscale %ld, %ld thread%s: board / llvmpipe a frame, board's lead\t"
+                  "%.3f / %.3f ms, %.2fx\n",
+                  s, t, t > 1 ? "s" : "", ours->second, peer->second, peer->second / ours->second);
     }
   for (int s : {1, 2, 4}) {
     double share = 0;
     Agreement worst;
     if (!CompareFrames(s, pictures, share, worst)) continue;
-    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d, all frames\t%.3f\n", s,
-                100.0 * share);
-    std::printf("RESULT\tpixels within 4 of llvmpipe's (%%), scale %d, worst frame\t%.3f\n", s,
-                100.0 * worst.share);
-    std::printf("RESULT\tlargest difference of a channel, scale %d\t%d\n", s, worst.maxDiff);
+    std::printf("RESULT\tscale %d: pixels within 4 of llvmpipe's, all frames / worst frame; "
+                "largest difference\t%.3f%% / %.3f%%; %d\n",
+                s, 100.0 * share, 100.0 * worst.share, worst.maxDiff);
   }
   benchmark::Shutdown();
   return 0;
