@@ -64,28 +64,6 @@ const char* PictureName(int slot) {
   std::exit(code);
 }
 
-void StepBall(void) {
-  Ball.ox = Ball.eye.x;
-  Ball.oy = Ball.eye.y;
-  Ball.oz = Ball.eye.z;
-  if (Pause) dt2 = 0;
-  Ball.eye.x += dt2 * Ball.dx;
-  Ball.eye.y += dt2 * Ball.dy;
-  Ball.eye.z += dt2 * Ball.dz;
-  // The ball always travels along z at 20 units per second or more.
-  if (Ball.dz > 0 && Ball.dz < 20) {
-    Ball.dz = 21;
-  } else if (Ball.dz > -20 && Ball.dz < 0) {
-    Ball.dz = -21;
-  } else if (Ball.dz == 0) {
-    Ball.dz = 21;
-  }
-  if (Comp) {
-    Bricks[Paddle].x = Ball.eye.x;
-    Bricks[Paddle].y = Ball.eye.y;
-  }
-}
-
 void DrawHeadsUpText(void) {
   std::sprintf(MyS, "%6ld", Score);
   Print3d(MyS, 0, wHeight - 32, 1.0, 32, 32);
@@ -184,6 +162,28 @@ void RunFrame(void) {
   if (FrameEndHook) FrameEndHook();
 }
 }  // namespace
+
+void StepBall(void) {
+  Ball.ox = Ball.eye.x;
+  Ball.oy = Ball.eye.y;
+  Ball.oz = Ball.eye.z;
+  if (Pause) dt2 = 0;
+  Ball.eye.x += dt2 * Ball.dx;
+  Ball.eye.y += dt2 * Ball.dy;
+  Ball.eye.z += dt2 * Ball.dz;
+  // The ball always travels along z at 20 units per second or more.
+  if (Ball.dz > 0 && Ball.dz < 20) {
+    Ball.dz = 21;
+  } else if (Ball.dz > -20 && Ball.dz < 0) {
+    Ball.dz = -21;
+  } else if (Ball.dz == 0) {
+    Ball.dz = 21;
+  }
+  if (Comp) {
+    Bricks[Paddle].x = Ball.eye.x;
+    Bricks[Paddle].y = Ball.eye.y;
+  }
+}
 
 void FormatRateText(char* text, double rate) {
   std::snprintf(text, 256, "%f", rate);

@@ -22,6 +22,11 @@ extern char MyS2[256];  // the frame-rate text
 // of the real loop with it. The game itself never sets it.
 extern void (*FrameEndHook)(void);
 
+// The ball step of a frame: keep the old position, move by the velocity
+// times dt2 (0 while paused), hold the depth speed at 20 or more, and in
+// auto-play put the paddle under the ball.
+void StepBall(void);
+
 // The frame-rate text: the rate formatted with "%f", cut to its first two
 // characters (59.8 shows as "59", 120.0 as "12", 7.5 as "7.").
 void FormatRateText(char* text, double rate);

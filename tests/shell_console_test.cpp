@@ -1,4 +1,5 @@
-// The window procedure, the key table and the console, in memory.
+// The window procedure, the key table, the console and the ball step, in
+// memory.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/win32.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
+#include "world/ball.h"
+#include "world/bricks.h"
 
 namespace {
 
@@ -128,6 +131,52 @@ TEST(ShellRateText, TheRateIsCutToTwoCharacters) {
     FormatRateText(text, c.rate);
     EXPECT_STREQ(text, c.text) << c.rate;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellBallStep, TheBallMovesByTheLastFrameAndKeepsItsDepthSpeed) {
+  const struct {
+    float dz, expected;
+  } cases[] = {{5, 21}, {-19.9f, -21}, {0, 21}, {20, 20}, {-20, -20}, {60, 60}};
+  for (const auto& c : cases) {
+    Pause = 0;
+    Comp = 0;
+    dt2 = 0.05f;
+    Ball.eye.x = 1;
+    Ball.eye.y = 2;
+    Ball.eye.z = 3;
+    Ball.dx = 60;
+    Ball.dy = -20;
+    Ball.dz = c.dz;
+    StepBall();
+    EXPECT_FLOAT_EQ(Ball.dz, c.expected) << c.dz;
+    EXPECT_FLOAT_EQ(Ball.ox, 1);
+    EXPECT_FLOAT_EQ(Ball.oz, 3);
+    EXPECT_FLOAT_EQ(Ball.eye.x, 1 + 3) << "50 ms at 60 a second";
+    EXPECT_FLOAT_EQ(Ball.eye.y, 2 - 1);
+    EXPECT_FLOAT_EQ(Ball.eye.z, 3 + 0.05f * c.dz) << "moved before the floor";
+  }
+}
+
+TEST(ShellBallStep, PausedTheBallStaysAndAutoPlayPutsThePaddleUnderIt) {
+  InitBricks();
+  Pause = 1;
+  Comp = 1;
+  dt2 = 0.05f;
+  Ball.eye.x = 70;  // outside the arena: auto-play applies no bound
+  Ball.eye.y = -5;
+  Ball.eye.z = 0;
+  Ball.dx = Ball.dy = Ball.dz = 60;
+  StepBall();
+  EXPECT_EQ(dt2, 0);
+  EXPECT_EQ(Ball.eye.x, 70);
+  EXPECT_EQ(Bricks[Paddle].x, 70);
+  EXPECT_EQ(Bricks[Paddle].y, -5);
+  Pause = 1;
+  Comp = 0;
 }
 
 }  // namespace
