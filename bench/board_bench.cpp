@@ -25,6 +25,7 @@ namespace {
 
 std::vector<BoardCall> g_setup, g_frame;
 long g_fragments = 0;  // pixels the frame shades at scale 1
+long g_texelFragments = 0;  // of which textured (the text)
 
 void PlaceCamera(float x, float y, float z, float yaw, float pitch) {
   Camera = view_t{};
@@ -77,7 +78,9 @@ void RecordFrame(void) {
 long CountFragments(void) {
   long n = 0;
   BoardState state;
+  bool textured = false;
   for (const BoardCall& c : g_frame) {
+    if (c.kind == BoardCall::kTexSource) textured = (GrMipMapId_t)c.args[0] != GR_NULL_MIPMAP_HANDLE;
     if (c.kind != BoardCall::kTriangle) continue;
     BoardTri t;
     if (!SetupBoardTri(c.v[0], c.v[1], c.v[2], &state, false, 640, 480, t)) continue;
@@ -85,6 +88,7 @@ long CountFragments(void) {
       int xl, xr;
       SpanOfBoardRow(t, y, xl, xr);
       n += xr - xl;
+      if (textured) g_texelFragments += xr - xl;
     }
   }
   return n;
@@ -142,8 +146,9 @@ int main(int argc, char** argv) {
   RecordSetup();
   RecordFrame();
   g_fragments = CountFragments();
-  std::printf("frame: %zu board calls, %ld pixels shaded at scale 1 (%.2f of the screen)\n",
-              g_frame.size(), g_fragments, g_fragments / (640.0 * 480.0));
+  std::printf("frame: %zu board calls, %ld pixels shaded at scale 1 (%.2f of the screen), "
+              "%ld of them textured\n",
+              g_frame.size(), g_fragments, g_fragments / (640.0 * 480.0), g_texelFragments);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

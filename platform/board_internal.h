@@ -45,6 +45,8 @@ void ResetBoardTextures(void);
 const BoardTexture* FindBoardTexture(GrMipMapId_t id);
 // The filtered texel at s, t (0..256 over the texture), 0xAARRGGBB.
 uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bilinear);
+// The same at texel coordinates u = floor(clamp(s) * width / 2) (1/128 texel).
+uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bilinear);
 
 // ---- Render state (board_api.cpp) ----
 
@@ -140,6 +142,7 @@ inline float PlaneRow(const BoardPlane& p, float fy) { return p.base + p.gy * fy
 struct BoardEdge {
   int64_t a, b, c;  // E = a*X + b*Y + c in 1/16 pixels; inside where E >= bias
   int64_t bias;     // 0 on top-left edges, 1 on the others
+  int64_t qs, rs;   // the row step of the edge's span bound, floor(s / d) and rest
 };
 
 enum BoardAttr { kAttrR, kAttrG, kAttrB, kAttrA, kAttrOow, kAttrSow, kAttrTow, kAttrCount };

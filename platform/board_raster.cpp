@@ -212,21 +212,18 @@ struct EdgeWalk {
   int64_t q, r, d, qs, rs;
   void Start(const BoardEdge& e, double inva, int py) {
     int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
-    int64_t n, s;
+    qs = e.qs, rs = e.rs;
     if (e.a == 0) {
-      kind = 0, q = k, qs = 16 * e.b;
+      kind = 0, q = k;
       return;
     }
-    if (e.a > 0) {
-      kind = 1, n = -k, d = 16 * e.a, s = -16 * e.b;
-    } else {
-      kind = 2, n = k + 1, d = -16 * e.a, s = 16 * e.b, inva = -inva;
-    }
+    int64_t n;
+    if (e.a > 0)
+      kind = 1, n = -k, d = 16 * e.a;
+    else
+      kind = 2, n = k + 1, d = -16 * e.a, inva = -inva;
     q = FirstAtLeast(n, d, inva);
     r = q * d - n;
-    qs = s / d;
-    if (qs * d > s) qs--;  // floor
-    rs = s - qs * d;
   }
   void Step() {
     if (kind == 0) {
@@ -306,6 +303,15 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
     bool topLeft = e.a > 0 || (e.a == 0 && e.b < 0);
     e.bias = topLeft ? 0 : 1;
     out.inva[i] = e.a != 0 ? 1.0 / (16.0 * (double)e.a) : 0.0;
+    // From one row to the next the bound's numerator moves by s (see EdgeWalk).
+    if (e.a == 0) {
+      e.qs = 16 * e.b, e.rs = 0;
+    } else {
+      int64_t d = 16 * std::abs(e.a), s = e.a > 0 ? -16 * e.b : 16 * e.b;
+      e.qs = s / d;
+      if (e.qs * d > s) e.qs--;  // floor
+      e.rs = s - e.qs * d;
+    }
   }
   // Pixels whose centres (16 px + 8) can lie inside the vertices' box.
   auto first = [](int64_t lo) { return (int)(lo - 8 >= 0 ? (lo - 8 + 15) / 16 : -((8 - lo) / 16)); };

@@ -88,32 +88,55 @@ inline int Div255(int x) {
   return (x + (x >> 8)) >> 8;
 }
 
+// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.
+inline __m128i TexelFixed4(__m128 s, float half) {
+  __m128 c = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-65536.0f)), _mm_set1_ps(65536.0f));
+  __m128 u = _mm_and_ps(_mm_mul_ps(c, _mm_set1_ps(half)), _mm_cmpord_ps(s, s));
+  __m128i i = _mm_cvttps_epi32(u);
+  return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(u, _mm_cvtepi32_ps(i))));
+}
+
 void TextSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr) {
   float fy = (float)(py - t.y0);
   const BoardPlane &po = t.p[kAttrOow], &ps = t.p[kAttrSow], &pt = t.p[kAttrTow];
-  float rowO = PlaneRow(po, fy), rowS = PlaneRow(ps, fy), rowT = PlaneRow(pt, fy);
+  __m128 rowO = _mm_set1_ps(PlaneRow(po, fy)), gxO = _mm_set1_ps(po.gx);
+  __m128 rowS = _mm_set1_ps(PlaneRow(ps, fy)), gxS = _mm_set1_ps(ps.gx);
+  __m128 rowT = _mm_set1_ps(PlaneRow(pt, fy)), gxT = _mm_set1_ps(pt.gx);
+  float halfW = (float)(t.tex->width / 2.0f), halfH = (float)(t.tex->height / 2.0f);
   size_t base = (size_t)py * target.pitch;
   uint32_t* colour = target.c32 + base;
   float* depth = target.depth + base;
-  for (int px = xl; px < xr; px++) {
-    float fx = (float)(px - t.x0);
-    float oow = rowO + po.gx * fx;
-    if (!(oow >= depth[px])) continue;
-    depth[px] = oow;
-    float sow = rowS + ps.gx * fx, tow = rowT + pt.gx * fx;
-    uint32_t texel = SampleBoardTexture(*t.tex, sow / oow, tow / oow, t.bilinear);
-    int a = (int)(texel >> 24);
-    if (a == 0) continue;
-    if (a == 255) {
-      colour[px] = texel & 0xFFFFFF;
-      continue;
+  const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3), end = _mm_set1_epi32(xr);
+  alignas(16) int u[4], v[4];
+  for (int px = xl; px < xr; px += 4) {
+    __m128i x = _mm_add_epi32(_mm_set1_epi32(px), lanes);
+    __m128 fx = _mm_cvtepi32_ps(_mm_sub_epi32(x, _mm_set1_epi32(t.x0)));
+    __m128 oow = _mm_add_ps(rowO, _mm_mul_ps(gxO, fx));
+    __m128 old = _mm_loadu_ps(depth + px);
+    __m128 pass = _mm_and_ps(_mm_cmpge_ps(oow, old), _mm_castsi128_ps(_mm_cmplt_epi32(x, end)));
+    int mask = _mm_movemask_ps(pass);
+    if (mask == 0) continue;
+    _mm_storeu_ps(depth + px, _mm_or_ps(_mm_and_ps(pass, oow), _mm_andnot_ps(pass, old)));
+    __m128 sow = _mm_add_ps(rowS, _mm_mul_ps(gxS, fx)), tow = _mm_add_ps(rowT, _mm_mul_ps(gxT, fx));
+    _mm_store_si128((__m128i*)u, TexelFixed4(_mm_div_ps(sow, oow), halfW));
+    _mm_store_si128((__m128i*)v, TexelFixed4(_mm_div_ps(tow, oow), halfH));
+    for (int k = 0; k < 4; k++) {
+      if (!(mask >> k & 1)) continue;
+      uint32_t texel = SampleBoardTexel(*t.tex, u[k], v[k], t.bilinear);
+      int a = (int)(texel >> 24);
+      if (a == 0) continue;  // a clear texel leaves the screen as it is
+      uint32_t& c = colour[px + k];
+      if (a == 255) {
+        c = texel & 0xFFFFFF;
+        continue;
+      }
+      uint32_t out = 0;
+      for (int shift = 0; shift < 24; shift += 8) {
+        int s = (texel >> shift) & 255, d = (c >> shift) & 255;
+        out |= (uint32_t)Div255(s * a + d * (255 - a)) << shift;
+      }
+      c = out;
     }
-    uint32_t d = colour[px], out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      int s = (texel >> shift) & 255, c = (d >> shift) & 255;
-      out |= (uint32_t)Div255(s * a + c * (255 - a)) << shift;
-    }
-    colour[px] = out;
   }
 }
 

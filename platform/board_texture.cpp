@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/board_internal.h"
 
 BoardTexture g_boardTextures[BOARD_MAX_TEXTURES];
@@ -41,39 +43,48 @@ static uint32_t DecodeTexel(uint16_t c, GrTextureFormat_t fmt) {
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-// Texel coordinate in 1/256 of a texel, texel centres at 128: s runs 0..256
-// over the width.
-static int TexelFixed(float s, int size) {
-  float u = s == s ? std::clamp(s, -65536.0f, 65536.0f) * (float)size : 0.0f;
+// Texel coordinate in 1/128 of a texel, texel centres at 64: s runs 0..256
+// over the width. The text's span does the same four at a time.
+static inline int TexelFixed(float s, int size) {
+  float u = s == s ? std::clamp(s, -65536.0f, 65536.0f) * (float)(size / 2.0f) : 0.0f;
   int i = (int)u;  // floor, without a library call
   return i - (u < (float)i);
 }
 
+// Bilinear weights of 7 bits each way: each channel is
+// (sum of texel * (128 - f or f) products + 8192) >> 14, one rounding.
 uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bilinear) {
-  int u = TexelFixed(s, tex.width), v = TexelFixed(t, tex.height);
+  return SampleBoardTexel(tex, TexelFixed(s, tex.width), TexelFixed(t, tex.height), bilinear);
+}
+
+uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bilinear) {
   auto wrap = [](int i, int mask, bool clamp) { return clamp ? std::clamp(i, 0, mask) : i & mask; };
   if (!bilinear) {
-    int x = wrap(u >> 8, tex.wmask, tex.sclamp), y = wrap(v >> 8, tex.hmask, tex.tclamp);
+    int x = wrap(u >> 7, tex.wmask, tex.sclamp), y = wrap(v >> 7, tex.hmask, tex.tclamp);
     return tex.argb[(size_t)y * tex.width + x];
   }
-  u -= 128, v -= 128;
-  int fu = u & 255, fv = v & 255;
-  int x0 = wrap(u >> 8, tex.wmask, tex.sclamp), x1 = wrap((u >> 8) + 1, tex.wmask, tex.sclamp);
-  int y0 = wrap(v >> 8, tex.hmask, tex.tclamp), y1 = wrap((v >> 8) + 1, tex.hmask, tex.tclamp);
+  u -= 64, v -= 64;
+  int fu = u & 127, fv = v & 127;
+  int x0 = wrap(u >> 7, tex.wmask, tex.sclamp), x1 = wrap((u >> 7) + 1, tex.wmask, tex.sclamp);
+  int y0 = wrap(v >> 7, tex.hmask, tex.tclamp), y1 = wrap((v >> 7) + 1, tex.hmask, tex.tclamp);
   const uint32_t* row0 = &tex.argb[(size_t)y0 * tex.width];
   const uint32_t* row1 = &tex.argb[(size_t)y1 * tex.width];
   uint32_t c00 = row0[x0], c10 = row0[x1], c01 = row1[x0], c11 = row1[x1];
-  // Four equal texels filter to themselves (the weights sum to 65536).
+  // Four equal texels filter to themselves (the weights sum to 16384).
   if (c00 == c10 && c00 == c01 && c00 == c11) return c00;
-  uint32_t w00 = (256 - fu) * (256 - fv), w10 = fu * (256 - fv), w01 = (256 - fu) * fv,
-           w11 = fu * fv;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    uint32_t sum = ((c00 >> shift) & 255) * w00 + ((c10 >> shift) & 255) * w10 +
-                   ((c01 >> shift) & 255) * w01 + ((c11 >> shift) & 255) * w11;
-    out |= ((sum + 32768) >> 16) << shift;
-  }
-  return out;
+  const __m128i zero = _mm_setzero_si128();
+  // Channels of the left and right texel side by side, 16 bits each.
+  __m128i top = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)c00), _mm_cvtsi32_si128((int)c10)), zero);
+  __m128i bottom = _mm_unpacklo_epi8(
+      _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)c01), _mm_cvtsi32_si128((int)c11)), zero);
+  __m128i wu = _mm_set1_epi32((fu << 16) | (128 - fu));
+  __m128i h = _mm_packs_epi32(_mm_madd_epi16(top, wu), _mm_madd_epi16(bottom, wu));
+  __m128i pairs = _mm_unpacklo_epi16(h, _mm_unpackhi_epi64(h, h));
+  __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fv << 16) | (128 - fv)));
+  sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
+  sum = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
+  return (uint32_t)_mm_cvtsi128_si32(sum);
 }
 
 static int LodSize(GrLOD_t lod) { return 256 >> lod; }
