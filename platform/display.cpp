@@ -2,7 +2,9 @@
 // memory when headless. The last shown frame is kept for --screenshot.
 #include "platform/display.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/platform.h"

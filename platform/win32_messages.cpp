@@ -75,7 +75,6 @@ void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
 void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
 
 bool WindowHasFocus(void) { return g_focus; }
-bool WindowExists(void) { return g_exists; }
 long MessagePassCount(void) { return g_passes; }
 
 WORD RegisterClassExA(const WNDCLASSEX* wc) {

@@ -244,6 +244,7 @@ void SdlPumpEvents(int wait_ms) {
 
 void SdlShowMessageBox(const char* caption, const char* text) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+  SdlPresentConsoleIfShown();  // the lines printed so far show behind the box
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, g_window) != 0) {
     std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
   }

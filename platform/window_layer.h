@@ -15,7 +15,6 @@ void PostKeyEvent(int vk, bool down);
 // The window gained or lost the focus; buttons_down: bit n for mouse button n.
 void PostFocusChange(bool gained, unsigned buttons_down);
 bool WindowHasFocus(void);
-bool WindowExists(void);
 // Sends a message to the window procedure at once (as the system does for
 // creation, showing and destruction).
 LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
