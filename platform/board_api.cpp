@@ -37,16 +37,15 @@ void SetCombine(BoardCombine& c, GrCombineFunction_t function, GrCombineFactor_t
 
 }  // namespace
 
+// The library needs no start: the board opens with grSstWinOpen.
 void grGlideInit(void) {
   if (g_boardRecorder) RecordBoardCall(BoardCall::kGlideInit);
-  g_boardFrame.inited = true;
 }
 
 void grGlideShutdown(void) {
   if (g_boardRecorder) RecordBoardCall(BoardCall::kGlideShutdown);
   CloseBoardFrame();
   ResetBoardTextures();
-  g_boardFrame.inited = false;
 }
 
 FxBool grSstQueryHardware(GrHwConfiguration* hw) {
@@ -75,7 +74,6 @@ FxBool grSstWinOpen(void*, GrScreenResolution_t res, GrScreenRefresh_t ref,
       org_loc != GR_ORIGIN_LOWER_LEFT || num_buffers < 1 || num_buffers > 2 ||
       num_aux_buffers < 0 || num_aux_buffers > 1)
     return FXFALSE;
-  g_boardFrame.inited = true;
   OpenBoardFrame();
   g_boardState = BoardState{};
   return FXTRUE;
@@ -264,13 +262,7 @@ void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
   if (!g_boardFrame.open) return;
   const BoardState& s = g_boardState;
   bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
-  float key = DepthKeyOfClear(depth);
-  uint32_t rgb = color & 0xFFFFFF;
-  if (BoardQueueActive())
-    QueueBoardClear(rgb, key, true, clearDepth);
-  else
-    ClearBoardRows(CurrentBoardTarget(s.renderBuffer), rgb, key, true, clearDepth, 0,
-                   g_boardFrame.height);
+  QueueBoardClear(color & 0xFFFFFF, DepthKeyOfClear(depth), true, clearDepth);
 }
 
 void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c) {

@@ -56,6 +56,7 @@ struct BoardCombine {
   GrCombineLocal_t local;
   GrCombineOther_t other;
   bool invert;
+  bool operator==(const BoardCombine&) const = default;
 };
 
 struct BoardState {
@@ -73,6 +74,7 @@ struct BoardState {
   GrCombineFunction_t texRgbFunction = GR_COMBINE_FUNCTION_LOCAL;
   GrCombineFunction_t texAlphaFunction = GR_COMBINE_FUNCTION_LOCAL;
   const BoardTexture* texture = nullptr;
+  bool operator==(const BoardState&) const = default;
 };
 
 // ---- Frame buffer (board_present.cpp) ----
@@ -80,7 +82,6 @@ struct BoardState {
 #define BOARD_ROW_PAD 8
 
 struct BoardFrame {
-  bool inited = false;
   bool open = false;
   bool everOpened = false;
   int width = 0, height = 0;  // the drawn size
@@ -190,9 +191,8 @@ void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 
 // ---- Work queue and threads (board_threads.cpp) ----
 
-// Drawing is either done at once (one thread) or queued for the frame's
-// worker threads; these draw the queue in bands and return when done.
-bool BoardQueueActive(void);
+// Drawing is queued and drawn in bands of rows when the queue is flushed,
+// on the frame's threads; the flush returns when all is drawn.
 void QueueBoardTri(const BoardTri& t);
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
 void FlushBoardQueue(void);

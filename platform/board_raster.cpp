@@ -417,14 +417,9 @@ bool Finite(const GrVertex& p) {
 
 void SubmitTri(const GrVertex& a, const GrVertex& b, const GrVertex& c) {
   const BoardFrame& f = g_boardFrame;
-  bool queued = BoardQueueActive();
-  const BoardState* state = queued ? SnapshotBoardState() : &g_boardState;
   BoardTri t;
-  if (!SetupBoardTri(a, b, c, state, f.color16, f.width, f.height, t)) return;
-  if (queued)
+  if (SetupBoardTri(a, b, c, SnapshotBoardState(), f.color16, f.width, f.height, t))
     QueueBoardTri(t);
-  else
-    RasterBoardTri(t, CurrentBoardTarget(state->renderBuffer), 0, f.height);
 }
 
 // A triangle in drawn pixels.

@@ -111,6 +111,7 @@ GrMipMapId_t guTexAllocateMemory(GrChipID_t tmu, FxU8 odd_even_mask, int width, 
     // A texture the board cannot hold is the caller's to handle, not a
     // fault of the board: only values outside the board's are loud.
     if (what) BOARD_REFUSE(what, value);
+    (void)value;
     return GR_NULL_MIPMAP_HANDLE;
   };
   if (tmu < 0 || tmu >= 1) return refuse(nullptr, tmu);  // one texture unit

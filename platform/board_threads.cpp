@@ -1,13 +1,14 @@
-// Drawing on several cores. With more than one thread the board queues the
-// frame's triangles and clears (each with a snapshot of its state) and
+// The frame's command list and the threads that draw it. The board queues
+// the frame's triangles and clears (each with a snapshot of its state) and
 // draws them when the queue is flushed: at grSstIdle, at the swap, before
-// a texture download and when the front buffer is read. Every thread draws
-// the whole queue in order into its own bands of rows, so each pixel sees
-// the same operations in the same order as on one thread: the pictures are
-// the same to the bit.
+// a texture download and when the front buffer is read. The queue is drawn
+// band by band (16 rows), so that a band's colour and depth stay in the
+// cache from its clear to its last triangle. With several threads each
+// draws the whole queue in order into its own bands, so each pixel sees the
+// same operations in the same order as on one thread: the pictures are the
+// same to the bit.
 #include <algorithm>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -67,8 +68,6 @@ void WorkerLoop(int index, long seen) {
 
 }  // namespace
 
-bool BoardQueueActive(void) { return g_boardFrame.open; }
-
 void StartBoardThreads(int threads) {
   StopBoardThreads();
   if (threads <= 0) threads = (int)std::max(1u, std::thread::hardware_concurrency());
@@ -91,10 +90,14 @@ void StopBoardThreads(void) {
 }
 
 const BoardState* SnapshotBoardState(void) {
-  if (s_snapshots.empty() || std::memcmp(&s_snapshots.back(), &g_boardState, sizeof g_boardState))
+  if (s_snapshots.empty() || !(s_snapshots.back() == g_boardState))
     s_snapshots.push_back(g_boardState);
   return &s_snapshots.back();
 }
+
+// A caller that never waits for the board still gets its drawing done,
+// with the queue's memory bounded.
+static const size_t kMaxQueued = 1 << 16;
 
 void QueueBoardTri(const BoardTri& t) {
   Command c{};
@@ -102,6 +105,7 @@ void QueueBoardTri(const BoardTri& t) {
   c.tri = t;
   c.target = CurrentBoardTarget(t.state->renderBuffer);
   s_queue.push_back(c);
+  if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
 }
 
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
@@ -110,6 +114,7 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   c.rgb = rgb, c.key = key, c.colour = colour, c.depth = depth;
   c.target = CurrentBoardTarget(g_boardState.renderBuffer);
   s_queue.push_back(c);
+  if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
 }
 
 void FlushBoardQueue(void) {

@@ -69,6 +69,30 @@ TEST_F(BoardTest, SharedEdgesCoverEachPixelExactlyOnce) {
   EXPECT_EQ(s.Count(0), 640L * 480 - 320L * 320);
 }
 
+// The span of a row is exactly the pixels whose centres the edge
+// functions put inside (the benchmark counts pixels by it).
+TEST_F(BoardTest, RowSpansHoldExactlyTheCoveredPixels) {
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> coord(-800, 11000);  // sixteenths
+  BoardState state;
+  for (int n = 0; n < 200; n++) {
+    GrVertex v[3];
+    for (GrVertex& p : v) p = BV(coord(rng) / 16.0f, coord(rng) / 24.0f, 1, 1, 1, 255);
+    BoardTri t;
+    if (!SetupBoardTri(v[0], v[1], v[2], &state, false, 640, 480, t)) continue;
+    for (int py = t.y0; py < t.y1; py++) {
+      int xl, xr;
+      SpanOfBoardRow(t, py, xl, xr);
+      for (int px = t.x0; px < t.x1; px++) {
+        bool inside = true;
+        for (const BoardEdge& e : t.e)
+          inside = inside && e.a * (16 * px + 8) + e.b * (16 * py + 8) + e.c >= e.bias;
+        ASSERT_EQ(inside, px >= xl && px < xr) << n << ": " << px << "," << py;
+      }
+    }
+  }
+}
+
 TEST_F(BoardTest, TranslucentQuadShowsNoSeamAndNoGap) {
   grBufferClear(0x000000, 0, 0xFFFF);
   GrVertex a = BV(100.3125f, 100.5f, 255, 255, 255, 127), b = BV(400.5f, 120.0625f, 255, 255, 255, 127),
