@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dinput.h"
@@ -20,7 +21,8 @@ SDL_Texture* g_consoleTexture = nullptr;
 int g_consoleTextureW = 0, g_consoleTextureH = 0;
 SDL_Texture* g_frameTexture = nullptr;
 int g_frameTextureW = 0, g_frameTextureH = 0;
-bool g_vsync = false;
+bool g_vsync = false;        // the renderer waits for the retrace itself
+bool g_vsyncAsked = true;    // what the latest swap asked for
 bool g_showingFrame = false;  // what the window showed last
 bool g_mustRedraw = true;
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
@@ -191,15 +193,22 @@ void SdlCreateWindow(const char* title, int width, int height) {
   if (g_window) SdlDestroyWindow();
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (!g_window) return;
-  SDL_SetWindowMinimumSize(g_window, 160, 120);
-  g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
-  if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  if (g_window) {
+    SDL_SetWindowMinimumSize(g_window, 160, 120);
+    g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
+    if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!g_renderer) {
+    // A game nobody can see is no game: stop before anything starts.
+    std::fprintf(stderr, "quibbletronix: cannot create the window: %s\n", SDL_GetError());
+    std::exit(1);
+  }
   SDL_RendererInfo info;
   g_vsync = g_renderer && SDL_GetRendererInfo(g_renderer, &info) == 0 &&
             (info.flags & SDL_RENDERER_PRESENTVSYNC);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  g_vsyncAsked = true;
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -261,6 +270,9 @@ void SdlPresentConsoleIfShown(void) {
 
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync) {
   if (!g_renderer) return;
+  if (vsync != g_vsyncAsked && SDL_RenderSetVSync(g_renderer, vsync ? 1 : 0) == 0) {
+    g_vsyncAsked = vsync;
+  }
   if (!EnsureTexture(g_frameTexture, g_frameTextureW, g_frameTextureH, width, height)) return;
   // Rows may lie apart or bottom-up: copy them top down into the texture.
   void* pixels = nullptr;
@@ -279,7 +291,7 @@ void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t p
   SDL_RenderCopy(g_renderer, g_frameTexture, nullptr, &dst);
   SDL_RenderPresent(g_renderer);
   g_showingFrame = true;
-  if (vsync && !g_vsync) SdlWaitRetrace();
+  if (vsync && !g_vsync) SdlWaitRetrace();  // no real retrace to wait for: keep its pace
 }
 
 // Waits for the next tick of a 60 Hz retrace where the renderer has no
