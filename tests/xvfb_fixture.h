@@ -1,0 +1,211 @@
+// The real game in a real window on a virtual X display, driven as a
+// player drives it: xdotool for the keyboard, the pointer and the window's
+// size, ImageMagick's import for screenshots of the window, and a small
+// Python script (xvfb_protocol.py) for what a window manager would send:
+// the input focus and the close request of the window manager protocol.
+// There is no window manager; the script gives the focus as one would when
+// a window is mapped.
+#pragma once
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/shell_run.h"
+
+namespace xvfb_test {
+
+inline void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+inline bool OnPath(const std::string& program) {
+  return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The tools the tests drive the display with; empty when all are there.
+inline std::string MissingTools() {
+  std::string missing;
+  for (const char* tool : {"Xvfb", "xdotool", "import"})
+    if (!OnPath(tool)) missing += std::string(" ") + tool;
+  if (std::system("/usr/bin/python3 -c 'import Xlib' >/dev/null 2>&1") != 0)
+    missing += " python3-xlib";
+  return missing;
+}
+
+// A virtual display for the length of a test; name() is empty when the
+// server did not start. The screen is larger than any window the tests
+// make, so that screenshots of a window are never cut by its edge.
+class Display {
+ public:
+  Display() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char text[16] = {};
+    ssize_t got = read(fds[0], text, sizeof text - 1);  // the display number, once it is up
+    close(fds[0]);
+    if (got > 1) name_.assign(":").append(text, static_cast<size_t>(got - 1));
+  }
+  ~Display() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& name() const { return name_; }
+
+  // Runs a command on this display; its exit code.
+  int Run(const std::string& command, std::string* out = nullptr) const {
+    std::string line = "DISPLAY=" + name_ + " " + command;
+    if (!out) {
+      int status = std::system((line + " >/dev/null 2>&1").c_str());
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    FILE* p = popen((line + " 2>/dev/null").c_str(), "r");
+    if (!p) return -1;
+    out->clear();
+    char buffer[256];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) out->append(buffer, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Xdotool(const std::string& args) const { return Run("xdotool " + args); }
+  // What a window manager does: "focus WINDOW", "focus root", "close WINDOW".
+  int Protocol(const std::string& args) const {
+    return Run("/usr/bin/python3 '" QTX_SOURCE_DIR "/tests/xvfb_protocol.py' " + args);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
+
+struct Shot {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool ok() const { return width > 0 && rgb.size() >= (size_t)width * height * 3; }
+  const unsigned char* At(int x, int y) const { return &rgb[((size_t)y * width + x) * 3]; }
+  // Pixels of the rectangle [x0, x1) x [y0, y1) for which test holds.
+  template <typename Test>
+  long Count(int x0, int y0, int x1, int y1, Test test) const {
+    long n = 0;
+    for (int y = y0; y < y1; y++)
+      for (int x = x0; x < x1; x++) n += test(At(x, y));
+    return n;
+  }
+  template <typename Test>
+  long Count(Test test) const {
+    return Count(0, 0, width, height, test);
+  }
+};
+
+// The gold of the character pictures.
+inline bool Gold(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[1] < 230 && p[2] < 90; }
+inline bool White(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
+inline bool Dark(const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
+inline bool Black(const unsigned char* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }
+// The arena's walls: neutral greys.
+inline bool Grey(const unsigned char* p) {
+  int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
+  return hi - lo <= 6 && lo > 70 && hi < 250;
+}
+
+// The window as it shows now, through a binary PPM.
+inline Shot Screenshot(const Display& d, const std::string& window, const std::string& path) {
+  Shot s;
+  if (d.Run("import -window " + window + " -depth 8 '" + path + "'") != 0) return s;
+  std::string data = shell_test::ReadFile(path);
+  int maxval = 0, used = 0;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &s.width, &s.height, &maxval, &used) != 3 ||
+      maxval != 255)
+    return Shot();
+  s.rgb.assign(data.begin() + used + 1, data.end());
+  return s;
+}
+
+// The game in the window, in a folder of its own with its trace.
+class Game {
+ public:
+  Game(const Display& d, const std::vector<std::string>& options) : display_(d) {
+    dir_ = shell_test::MakeFolder();
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      setenv("DISPLAY", d.name().c_str(), 1);
+      if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
+      std::vector<const char*> argv = {QTX_BINARY, "--seed", "1", "--trace", "trace.tsv"};
+      for (const std::string& o : options) argv.push_back(o.c_str());
+      argv.push_back(nullptr);
+      execv(QTX_BINARY, const_cast<char**>(argv.data()));
+      _exit(127);
+    }
+  }
+  ~Game() {
+    if (pid_ > 0 && !ended_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    // The screenshots and the trace of a failed test stay to be looked at.
+    if (::testing::Test::HasFailure())
+      std::printf("The game's folder is kept: %s\n", dir_.c_str());
+    else
+      shell_test::RemoveFolder(dir_);
+  }
+  bool started() const { return pid_ > 0 && !dir_.empty(); }
+  const std::string& dir() const { return dir_; }
+
+  // The id of the window titled exactly "Quibbletronix", once it shows;
+  // empty after ten seconds without it.
+  std::string FindWindow() const {
+    std::string out;
+    for (int i = 0; i < 100; i++, Wait(100)) {
+      if (display_.Run("xdotool search --name '^Quibbletronix$'", &out) == 0 && !out.empty())
+        return out.substr(0, out.find('\n'));
+    }
+    return "";
+  }
+  // Waits up to twenty seconds for the game to end: its exit code, or -1
+  // (killed then) when it does not end or ends by a signal.
+  int WaitForExit() {
+    int status = 0;
+    for (int i = 0; i < 200; i++, Wait(100)) {
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        ended_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status, 0);
+    ended_ = true;
+    return -1;
+  }
+  std::vector<shell_test::TraceRow> Trace() const {
+    bool header = false;
+    return shell_test::ParseTrace(shell_test::ReadFile(dir_ + "/trace.tsv"), header);
+  }
+  std::string Output() const { return shell_test::ReadFile(dir_ + "/out.txt"); }
+  std::string Errors() const { return shell_test::ReadFile(dir_ + "/err.txt"); }
+
+ private:
+  const Display& display_;
+  std::string dir_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+};
+
+}  // namespace xvfb_test
