@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,17 +61,21 @@ struct Picture {
   std::vector<unsigned char> rgb;
 };
 
-// The whole screen as a binary PPM, through ImageMagick's import.
-Picture GrabScreen(const std::string& display, const std::string& dir) {
+// The screen or one window as an 8-bit binary PPM, through ImageMagick's
+// import.
+Picture GrabScreen(const std::string& display, const std::string& dir,
+                   const std::string& window = "root") {
   Picture picture;
   std::string path = dir + "/screen.ppm";
-  if (std::system(("DISPLAY=" + display + " import -window root '" + path + "' 2>/dev/null").c_str()) != 0) {
+  if (std::system(("DISPLAY=" + display + " import -depth 8 -window " + window + " '" + path +
+                   "' 2>/dev/null").c_str()) != 0) {
     return picture;
   }
   std::string data = shell_test::ReadFile(path);
   int maxval = 0, used = 0;
-  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &picture.width, &picture.height, &maxval, &used) != 3) {
-    return picture;
+  if (std::sscanf(data.c_str(), "P6 %d %d %d%n", &picture.width, &picture.height, &maxval, &used) != 3 ||
+      maxval != 255) {
+    return Picture();
   }
   picture.rgb.assign(data.begin() + used + 1, data.end());
   return picture;
@@ -94,14 +99,15 @@ int Xdotool(const std::string& display, const std::string& args) {
 }
 
 // Starts the game in the window; returns its process id.
-pid_t StartGame(const std::string& display, const std::string& dir, const char* frames) {
+pid_t StartGame(const std::string& display, const std::string& dir, const char* frames,
+                const char* size = "640x480") {
   pid_t game = fork();
   if (game == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     setenv("DISPLAY", display.c_str(), 1);
     if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
     execl(QTX_BINARY, QTX_BINARY, "--seed", "1", "--frames", frames, "--trace", "trace.tsv",
-          static_cast<char*>(nullptr));
+          "--size", size, static_cast<char*>(nullptr));
     _exit(127);
   }
   return game;
@@ -118,11 +124,27 @@ int WaitForExit(pid_t game) {
   return -1;
 }
 
-bool WaitForWindow(const std::string& display) {
+// The window's id once it shows; empty after ten seconds without it.
+std::string WaitForWindow(const std::string& display) {
   for (int i = 0; i < 100; i++, Wait(100)) {
-    if (Xdotool(display, "search --name '^Quibbletronix$'") == 0) return true;
+    FILE* p = popen(("DISPLAY=" + display + " xdotool search --name '^Quibbletronix$' 2>/dev/null").c_str(), "r");
+    char id[64] = {};
+    bool got = p && std::fgets(id, sizeof id, p);
+    if (p) pclose(p);
+    if (got) return std::string(id, std::strcspn(id, "\n"));
   }
-  return false;
+  return "";
+}
+
+// Whether every pixel of the columns [x0, x1) of the picture is black.
+bool ColumnsBlack(const Picture& picture, int x0, int x1) {
+  for (int y = 0; y < picture.height; y++) {
+    for (int x = x0; x < x1; x++) {
+      const unsigned char* p = &picture.rgb[(static_cast<size_t>(y) * picture.width + x) * 3];
+      if (p[0] > 8 || p[1] > 8 || p[2] > 8) return false;
+    }
+  }
+  return true;
 }
 
 TEST(ShellWindow, OShowsTheConsoleUBringsBackThe3DViewAndQQuits) {
@@ -132,7 +154,7 @@ TEST(ShellWindow, OShowsTheConsoleUBringsBackThe3DViewAndQQuits) {
   std::string dir = shell_test::MakeFolder();
   pid_t game = StartGame(x.name(), dir, "100000");
   ASSERT_GT(game, 0);
-  ASSERT_TRUE(WaitForWindow(x.name()));
+  ASSERT_FALSE(WaitForWindow(x.name()).empty());
   Wait(1000);
   bool can_grab = OnPath("import");
   double shown_3d = can_grab ? WhiteShare(GrabScreen(x.name(), dir)) : 0;
@@ -165,6 +187,30 @@ TEST(ShellWindow, TheCloseAfterTheLastFrameEndsTheGameWithCodeZero) {
   shell_test::RemoveFolder(dir);
   ASSERT_FALSE(frames.empty());
   EXPECT_EQ(frames.back()["frame"], 30);
+}
+
+TEST(ShellWindow, TheDisplayIsScaledToFitWithItsShapeKept) {
+  if (!OnPath("Xvfb") || !OnPath("xdotool") || !OnPath("import")) {
+    GTEST_SKIP() << "needs Xvfb, xdotool and import";
+  }
+  XServer x;
+  ASSERT_FALSE(x.name().empty());
+  std::string dir = shell_test::MakeFolder();
+  pid_t game = StartGame(x.name(), dir, "100000", "900x400");
+  ASSERT_GT(game, 0);
+  std::string window = WaitForWindow(x.name());
+  ASSERT_FALSE(window.empty());
+  Wait(1000);
+  Picture shot = GrabScreen(x.name(), dir, window);
+  Xdotool(x.name(), "key q");
+  EXPECT_EQ(WaitForExit(game), 0);
+  shell_test::RemoveFolder(dir);
+  ASSERT_EQ(shot.width, 900);
+  ASSERT_EQ(shot.height, 400);
+  // 400 high makes the picture 533 wide, centred: bars of 183 on each side.
+  EXPECT_TRUE(ColumnsBlack(shot, 0, 180));
+  EXPECT_TRUE(ColumnsBlack(shot, 720, 900));
+  EXPECT_FALSE(ColumnsBlack(shot, 190, 710)) << "the 3D view shows between the bars";
 }
 
 }  // namespace
