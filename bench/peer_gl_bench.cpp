@@ -1,7 +1,7 @@
 // Our board against the renderer an OpenGL port would get on a machine
 // without a graphics card (Mesa's llvmpipe): the same recorded frames of an
 // auto-play game drawn by both at scale 1, 2 and 4, on one thread and on
-// every core, and the two pictures of one frame compared pixel by pixel.
+// every core, and the two pictures of every frame compared pixel by pixel.
 //
 //   peer_gl_bench [--threads N] [--frames N] [--pictures DIR] [benchmark flags]
 //
@@ -10,7 +10,6 @@
 // and their difference as PNGs there. After Google Benchmark's table it
 // prints its figures as "RESULT" lines (name, tab, value) for bench/run.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,7 +30,7 @@ namespace {
 
 RecordedGame g_game;
 float g_maxOow = 1.0f;
-std::map<std::string, double> g_frameMs;  // benchmark name -> wall time of a frame
+std::map<std::string, double> g_frameMs;  // FigureKey -> wall time of a frame, ms
 
 // A few frames drawn before the clock starts: llvmpipe compiles its shader
 // variants on first use, and both renderers touch their buffers once.
