@@ -195,6 +195,9 @@ int ParseOptions(int argc, char** argv) {
   if (!data_dir.empty() && !IsDirectory(data_dir)) {
     return Fail("the picture folder \"" + data_dir + "\" does not exist");
   }
+  if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
+    return Fail("the picture folder's name is too long");
+  }
   ChoosePictureFolder(data_dir);
   std::string error;
   ClearScript();
