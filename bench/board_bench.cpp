@@ -26,6 +26,7 @@ namespace {
 std::vector<BoardCall> g_setup, g_frame;
 long g_fragments = 0;  // pixels the frame shades at scale 1
 long g_texelFragments = 0;  // of which textured (the text)
+long g_spans = 0;           // rows of triangles with pixels in them
 
 void PlaceCamera(float x, float y, float z, float yaw, float pitch) {
   Camera = view_t{};
@@ -88,6 +89,7 @@ long CountFragments(void) {
       int xl, xr;
       SpanOfBoardRow(t, y, xl, xr);
       n += xr - xl;
+      g_spans += xr > xl;
       if (textured) g_texelFragments += xr - xl;
     }
   }
@@ -147,8 +149,8 @@ int main(int argc, char** argv) {
   RecordFrame();
   g_fragments = CountFragments();
   std::printf("frame: %zu board calls, %ld pixels shaded at scale 1 (%.2f of the screen), "
-              "%ld of them textured\n",
-              g_frame.size(), g_fragments, g_fragments / (640.0 * 480.0), g_texelFragments);
+              "%ld of them textured, in %ld spans\n",
+              g_frame.size(), g_fragments, g_fragments / (640.0 * 480.0), g_texelFragments, g_spans);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

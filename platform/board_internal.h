@@ -1,5 +1,5 @@
 // The software board's own records, shared by its files (board_*.cpp) and
-// its tests. Nothing outside the board and its tests includes this.
+// its tests. Nothing but the board, its tests and its benchmark includes this.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -174,11 +174,51 @@ void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y
 void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int py);
 // Pixel range [xl, xr) of row py inside the triangle.
 void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr);
+// Smallest px with d*px >= n (d > 0), from a double estimate made exact.
+inline int64_t FirstAtLeast(int64_t n, int64_t d, double invd) {
+  int64_t px = (int64_t)((double)n * invd);  // within one of the answer
+  while (d * px < n) px++;
+  while (d * (px - 1) >= n) px--;
+  return px;
+}
+
+// One edge's bound walked from row to row with exact integer steps: the
+// bound of SpanOfBoardRow is q = ceil(n / d) for an n that moves by s per
+// row; r = q d - n stays in [0, d).
+struct EdgeWalk {
+  int kind;  // 0: horizontal (q holds E - bias), 1: lower bound, 2: upper bound
+  int64_t q, r, d, qs, rs;
+  void Start(const BoardEdge& e, double inva, int py) {
+    int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
+    qs = e.qs, rs = e.rs;
+    if (e.a == 0) {
+      kind = 0, q = k;
+      return;
+    }
+    int64_t n;
+    if (e.a > 0)
+      kind = 1, n = -k, d = 16 * e.a;
+    else
+      kind = 2, n = k + 1, d = -16 * e.a, inva = -inva;
+    q = FirstAtLeast(n, d, inva);
+    r = q * d - n;
+  }
+  void Step() {
+    if (kind == 0) {
+      q += qs;
+      return;
+    }
+    bool carry = rs > r;
+    q += qs + carry;
+    r += (carry ? d : 0) - rs;
+  }
+};
+
 // Specialised spans (board_spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 
-void GouraudSpanAvx2(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr,
-                     bool opaque);
+// Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).
+void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 
 // Tests switch every triangle to the reference path, or the AVX2 loop off
 // (it is on where the processor has it).

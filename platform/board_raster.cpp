@@ -162,14 +162,6 @@ void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int p
   if (depthOn && s.depthMask) target.depth[idx] = oow;
 }
 
-// Smallest px with d*px >= n (d > 0), from a double estimate made exact.
-static inline int64_t FirstAtLeast(int64_t n, int64_t d, double invd) {
-  int64_t px = (int64_t)((double)n * invd);  // within one of the answer
-  while (d * px < n) px++;
-  while (d * (px - 1) >= n) px--;
-  return px;
-}
-
 void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr) {
   int64_t lo = t.x0, hi = t.x1;
   int64_t Y = 16 * (int64_t)py + 8;
@@ -202,42 +194,6 @@ void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y
     }
 }
 
-namespace {
-
-// One edge's bound walked from row to row with exact integer steps: the
-// bound of SpanOfBoardRow is q = ceil(n / d) for an n that moves by s per
-// row; r = q d - n stays in [0, d).
-struct EdgeWalk {
-  int kind;  // 0: horizontal (q holds E - bias), 1: lower bound, 2: upper bound
-  int64_t q, r, d, qs, rs;
-  void Start(const BoardEdge& e, double inva, int py) {
-    int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
-    qs = e.qs, rs = e.rs;
-    if (e.a == 0) {
-      kind = 0, q = k;
-      return;
-    }
-    int64_t n;
-    if (e.a > 0)
-      kind = 1, n = -k, d = 16 * e.a;
-    else
-      kind = 2, n = k + 1, d = -16 * e.a, inva = -inva;
-    q = FirstAtLeast(n, d, inva);
-    r = q * d - n;
-  }
-  void Step() {
-    if (kind == 0) {
-      q += qs;
-      return;
-    }
-    bool carry = rs > r;
-    q += qs + carry;
-    r += (carry ? d : 0) - rs;
-  }
-};
-
-}  // namespace
-
 void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   if (g_boardUseReference) {
     RasterBoardTriReference(t, target, y0, y1);
@@ -245,6 +201,10 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (y0 >= y1) return;
+  if (g_boardUseAvx2 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
+    RasterGouraudAvx2(t, target, y0, y1);
+    return;
+  }
   EdgeWalk walk[3];
   for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {

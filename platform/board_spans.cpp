@@ -4,8 +4,8 @@
 // float operations and order, so the pictures agree to the bit; the tests
 // hold them to that.
 //
-// The Gouraud loop also comes eight pixels wide (board_spans_avx2.cpp), used
-// where the processor has AVX2.
+// The Gouraud loop also comes eight pixels wide (board_spans_avx2.cpp, a
+// whole triangle at a time), used where the processor has AVX2.
 //
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and
@@ -148,10 +148,7 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
   switch (t.fast) {
     case kFastGouraud:
     case kFastGouraudOpaque:
-      if (g_boardUseAvx2)
-        GouraudSpanAvx2(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
-      else
-        GouraudSpan(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
+      GouraudSpan(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
       return true;
     case kFastText: TextSpan(t, target, py, xl, xr); return true;
     default: return false;

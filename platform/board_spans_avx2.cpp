@@ -1,8 +1,10 @@
-// The Gouraud span of board_spans.cpp eight pixels at a time, for
-// processors with AVX2 (chosen at run time). Same operations in the same
+// The Gouraud triangles of board_spans.cpp eight pixels at a time, rows and
+// all, for processors with AVX2 (chosen at run time). Same operations in the same
 // order as the four-wide loop and ShadeBoardPixel, so the same picture.
 // Built with -mavx2 and without contraction of multiply-adds.
 #include <immintrin.h>
+
+#include <algorithm>
 
 #include "platform/board_internal.h"
 
@@ -21,47 +23,66 @@ inline __m256i Div255x8(__m256i x) {
 
 }  // namespace
 
-void GouraudSpanAvx2(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr,
-                     bool opaque) {
-  float fy = (float)(py - t.y0);
+void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
+  const bool opaque = t.fast == kFastGouraudOpaque;
   const BoardPlane* p = t.p;
-  __m256 row[5], gx[5];
+  __m256 base[5], gy[5], gx[5];
   for (int k = 0; k < 5; k++) {  // r, g, b, a, oow
-    row[k] = _mm256_set1_ps(PlaneRow(p[k], fy));
+    base[k] = _mm256_set1_ps(p[k].base);
+    gy[k] = _mm256_set1_ps(p[k].gy);
     gx[k] = _mm256_set1_ps(p[k].gx);
   }
-  size_t base = (size_t)py * target.pitch;
-  uint32_t* colour = target.c32 + base;
-  float* depth = target.depth + base;
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i end = _mm256_set1_epi32(xr);
-  for (int px = xl; px < xr; px += 8) {
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), lanes);
-    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, _mm256_set1_epi32(t.x0)));
-    __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
-    __m256 old = _mm256_loadu_ps(depth + px);
-    __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
-                                 _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
-    if (_mm256_movemask_ps(passf) == 0) continue;
-    __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
-    __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
-    __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
-    __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
-    if (!opaque) {
-      __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
-      __m256i ia = _mm256_sub_epi32(byte, a);
-      __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
-      __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
-      __m256i db = _mm256_and_si256(dst, byte);
-      r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
-      g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
-      b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
+  const __m256i x0 = _mm256_set1_epi32(t.x0);
+  EdgeWalk walk[3];
+  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
+  for (int py = y0; py < y1; py++) {
+    int64_t lo = t.x0, hi = t.x1;
+    for (EdgeWalk& w : walk) {
+      if (w.kind == 0) hi = w.q < 0 ? lo : hi;
+      else if (w.kind == 1) lo = std::max(lo, w.q);
+      else hi = std::min(hi, w.q);
+      w.Step();
     }
-    __m256i out =
-        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
-    __m256i pass = _mm256_castps_si256(passf);
-    _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
-    _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+    if (lo >= hi) continue;
+    int xl = (int)lo, xr = (int)hi;
+    __m256 fy = _mm256_set1_ps((float)(py - t.y0));
+    __m256 row[5];
+    for (int k = 0; k < 5; k++) row[k] = _mm256_add_ps(base[k], _mm256_mul_ps(gy[k], fy));
+    size_t offset = (size_t)py * target.pitch;
+    uint32_t* colour = target.c32 + offset;
+    float* depth = target.depth + offset;
+    const __m256i end = _mm256_set1_epi32(xr);
+    // Groups of eight from xl; the last one's lanes past xr are masked off
+    // (the row's padding keeps it inside the row).
+    for (int px = xl; px < xr; px += 8) {
+      __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), lanes);
+      __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
+      __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
+      __m256 old = _mm256_loadu_ps(depth + px);
+      __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
+                                   _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
+      if (_mm256_movemask_ps(passf) == 0) continue;
+      __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
+      __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
+      __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
+      __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+      if (!opaque) {
+        __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
+        __m256i ia = _mm256_sub_epi32(byte, a);
+        __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
+        __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
+        __m256i db = _mm256_and_si256(dst, byte);
+        r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
+        g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
+        b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
+      }
+      __m256i out =
+          _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+      __m256i pass = _mm256_castps_si256(passf);
+      _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
+      _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+    }
   }
 }
