@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include <emmintrin.h>
 
 #include "platform/board_internal.h"
 
@@ -51,40 +50,8 @@ static inline int TexelFixed(float s, int size) {
   return i - (u < (float)i);
 }
 
-// Bilinear weights of 7 bits each way: each channel is
-// (sum of texel * (128 - f or f) products + 8192) >> 14, one rounding.
 uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bilinear) {
   return SampleBoardTexel(tex, TexelFixed(s, tex.width), TexelFixed(t, tex.height), bilinear);
-}
-
-uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bilinear) {
-  auto wrap = [](int i, int mask, bool clamp) { return clamp ? std::clamp(i, 0, mask) : i & mask; };
-  if (!bilinear) {
-    int x = wrap(u >> 7, tex.wmask, tex.sclamp), y = wrap(v >> 7, tex.hmask, tex.tclamp);
-    return tex.argb[(size_t)y * tex.width + x];
-  }
-  u -= 64, v -= 64;
-  int fu = u & 127, fv = v & 127;
-  int x0 = wrap(u >> 7, tex.wmask, tex.sclamp), x1 = wrap((u >> 7) + 1, tex.wmask, tex.sclamp);
-  int y0 = wrap(v >> 7, tex.hmask, tex.tclamp), y1 = wrap((v >> 7) + 1, tex.hmask, tex.tclamp);
-  const uint32_t* row0 = &tex.argb[(size_t)y0 * tex.width];
-  const uint32_t* row1 = &tex.argb[(size_t)y1 * tex.width];
-  uint32_t c00 = row0[x0], c10 = row0[x1], c01 = row1[x0], c11 = row1[x1];
-  // Four equal texels filter to themselves (the weights sum to 16384).
-  if (c00 == c10 && c00 == c01 && c00 == c11) return c00;
-  const __m128i zero = _mm_setzero_si128();
-  // Channels of the left and right texel side by side, 16 bits each.
-  __m128i top = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)c00), _mm_cvtsi32_si128((int)c10)), zero);
-  __m128i bottom = _mm_unpacklo_epi8(
-      _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)c01), _mm_cvtsi32_si128((int)c11)), zero);
-  __m128i wu = _mm_set1_epi32((fu << 16) | (128 - fu));
-  __m128i h = _mm_packs_epi32(_mm_madd_epi16(top, wu), _mm_madd_epi16(bottom, wu));
-  __m128i pairs = _mm_unpacklo_epi16(h, _mm_unpackhi_epi64(h, h));
-  __m128i sum = _mm_madd_epi16(pairs, _mm_set1_epi32((fv << 16) | (128 - fv)));
-  sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(8192)), 14);
-  sum = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
-  return (uint32_t)_mm_cvtsi128_si32(sum);
 }
 
 static int LodSize(GrLOD_t lod) { return 256 >> lod; }
