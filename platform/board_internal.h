@@ -248,6 +248,26 @@ struct EdgeWalk {
   }
 };
 
+// The pixels [xl, xr) of the walk's current row, and a step to the next;
+// false when the row has none.
+inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& xr) {
+  int64_t lo = t.x0, hi = t.x1;
+  for (EdgeWalk& w : walk) {
+    if (w.kind == 0) hi = w.q < 0 ? lo : hi;
+    else if (w.kind == 1) lo = std::max(lo, w.q);
+    else hi = std::min(hi, w.q);
+    w.Step();
+  }
+  xl = (int)lo, xr = (int)hi;
+  return lo < hi;
+}
+
+// Rounded x / 255 for 0 <= x <= 65535 (exact), used by every path.
+inline int Div255(int x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
 // Specialised spans (board_spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 

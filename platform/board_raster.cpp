@@ -45,12 +45,6 @@ static inline int ClampColour(float v) {
   return (int)v;
 }
 
-// Rounded x / 255 for 0 <= x <= 65535 (exact), used by every path.
-static inline int Div255(int x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
 // Depth compare of the new point against the stored one, on w: the keys
 // are 1/w, so "w less" is "key greater".
 static inline bool DepthPasses(GrCmpFnc_t f, float key, float stored) {
@@ -208,15 +202,8 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   EdgeWalk walk[3];
   for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {
-    int64_t lo = t.x0, hi = t.x1;
-    for (EdgeWalk& w : walk) {
-      if (w.kind == 0) hi = w.q < 0 ? lo : hi;
-      else if (w.kind == 1) lo = std::max(lo, w.q);
-      else hi = std::min(hi, w.q);
-      w.Step();
-    }
-    if (lo >= hi) continue;
-    int xl = (int)lo, xr = (int)hi;
+    int xl, xr;
+    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
     if (t.fast != kFastNone && DrawBoardSpanFast(t, target, py, xl, xr)) continue;
     for (int px = xl; px < xr; px++) ShadeBoardPixel(t, target, px, py);
   }

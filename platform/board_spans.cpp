@@ -13,10 +13,6 @@
 //   whose result they would not change.
 // - Text: colour and alpha from the filtered texel, same blend and depth.
 //   A fully transparent texel leaves the colour as it is.
-#include <emmintrin.h>
-
-#include <algorithm>
-
 #include "platform/board_internal.h"
 
 namespace {
@@ -81,11 +77,6 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
     _mm_storeu_si128((__m128i*)(colour + px), Select(pass, out, dst));
     _mm_storeu_ps(depth + px, _mm_or_ps(_mm_and_ps(passf, key), _mm_andnot_ps(passf, old)));
   }
-}
-
-inline int Div255(int x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
 }
 
 // floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.

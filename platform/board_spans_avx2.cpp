@@ -4,8 +4,6 @@
 // Built with -mavx2 and without contraction of multiply-adds.
 #include <immintrin.h>
 
-#include <algorithm>
-
 #include "platform/board_internal.h"
 
 namespace {
@@ -38,15 +36,8 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
   EdgeWalk walk[3];
   for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {
-    int64_t lo = t.x0, hi = t.x1;
-    for (EdgeWalk& w : walk) {
-      if (w.kind == 0) hi = w.q < 0 ? lo : hi;
-      else if (w.kind == 1) lo = std::max(lo, w.q);
-      else hi = std::min(hi, w.q);
-      w.Step();
-    }
-    if (lo >= hi) continue;
-    int xl = (int)lo, xr = (int)hi;
+    int xl, xr;
+    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
     __m256 fy = _mm256_set1_ps((float)(py - t.y0));
     __m256 row[5];
     for (int k = 0; k < 5; k++) row[k] = _mm256_add_ps(base[k], _mm256_mul_ps(gy[k], fy));
