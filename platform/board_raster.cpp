@@ -20,7 +20,7 @@
 //   nearer; a clear to 0xFFFF is beyond every point. Depth compares are on
 //   w, as the game's GR_CMP_LEQUAL means.
 // - Texture: s = (s/w) / (1/w), t likewise: perspective correct; s, t from
-//   0 to 256 span the texture. Bilinear filtering with 8-bit weights, texel
+//   0 to 256 span the texture. Bilinear filtering with 7-bit weights, texel
 //   centres at half texels, wrap or clamp at the border.
 // - Combine: colour and alpha each from the iterated value, the texel or
 //   the constant colour (white), scaled by zero, the local value or one.
