@@ -98,6 +98,7 @@ struct WNDCLASSEX {
 #define VK_UP 0x26
 #define VK_RIGHT 0x27
 #define VK_DOWN 0x28
+#define VK_NUMPAD0 0x60
 #define VK_F1 0x70
 #define VK_F2 0x71
 #define VK_F3 0x72

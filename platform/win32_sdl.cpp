@@ -77,7 +77,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
     ToggleFullScreen();
   }
-  PostKeyEvent(VkFromSdlKey(key.keysym.sym), down);
+  PostKeyEvent(VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM), down);
 }
 
 int DiButton(Uint8 button) {

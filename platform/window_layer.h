@@ -50,4 +50,4 @@ bool DisplayIsActive(void);
 
 // --- Key names and codes (keymap.cpp) ---
 int VkFromKeyName(const std::string& name);  // 0 when unknown
-int VkFromSdlKey(int sdl_keycode);           // 0 when the game has no code for it
+int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it
