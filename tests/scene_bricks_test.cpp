@@ -53,12 +53,23 @@ bool SameTriangle(const BoardCall& t, const GrVertex& a, const GrVertex& b, cons
   return SameVertex(t.v[0], a) && SameVertex(t.v[1], b) && SameVertex(t.v[2], c);
 }
 
+// The face of the box with corners c that the triangle pair draws, as
+// (F0, F1, F2) then (F2, F3, F0); -1 for none.
+int MatchingFace(const BoardCall& t0, const BoardCall& t1, const GrVertex c[8]) {
+  for (int f = 0; f < 6; f++) {
+    const int* F = Faces[f];
+    if (SameTriangle(t0, c[F[0]], c[F[1]], c[F[2]]) && SameTriangle(t1, c[F[2]], c[F[3]], c[F[0]]))
+      return f;
+  }
+  return -1;
+}
+
 struct DrawnFace {
   int box, face;
 };
 
 // Attributes each pair of recorded triangles to the box face that it
-// draws, (F0, F1, F2) then (F2, F3, F0); a pair that matches no face fails.
+// draws; a pair that matches no face fails.
 std::vector<DrawnFace> MatchFaces(const std::vector<BoardCall>& tris) {
   static GrVertex corners[146][8];
   for (int n = 0; n <= kRoom; n++) ExpectedCorners(n, corners[n]);
@@ -66,16 +77,10 @@ std::vector<DrawnFace> MatchFaces(const std::vector<BoardCall>& tris) {
   EXPECT_EQ(tris.size() % 2, 0u);
   for (size_t i = 0; i + 1 < tris.size(); i += 2) {
     DrawnFace found{-1, -1};
-    for (int n = 0; n <= kRoom && found.box < 0; n++)
-      for (int f = 0; f < 6; f++) {
-        const GrVertex* c = corners[n];
-        const int* F = Faces[f];
-        if (SameTriangle(tris[i], c[F[0]], c[F[1]], c[F[2]]) &&
-            SameTriangle(tris[i + 1], c[F[2]], c[F[3]], c[F[0]])) {
-          found = {n, f};
-          break;
-        }
-      }
+    for (int n = 0; n <= kRoom && found.box < 0; n++) {
+      int f = MatchingFace(tris[i], tris[i + 1], corners[n]);
+      if (f >= 0) found = {n, f};
+    }
     EXPECT_GE(found.box, 0) << "triangles " << i << " and " << i + 1 << " draw no box face";
     faces.push_back(found);
   }
@@ -217,13 +222,10 @@ TEST_P(CubeFaces, NearAndFacingTests) {
   std::vector<BoardCall> tris =
       RecordCalls([&] { RenderCube(Verts, c.inside); }, BoardCall::kTriangle);
   std::set<int> drawn;
-  for (size_t i = 0; i + 1 < tris.size(); i += 2)
-    for (int f = 0; f < 6; f++) {
-      const int* F = Faces[f];
-      if (SameTriangle(tris[i], Verts[F[0]], Verts[F[1]], Verts[F[2]]) &&
-          SameTriangle(tris[i + 1], Verts[F[2]], Verts[F[3]], Verts[F[0]]))
-        drawn.insert(f);
-    }
+  for (size_t i = 0; i + 1 < tris.size(); i += 2) {
+    int f = MatchingFace(tris[i], tris[i + 1], Verts);
+    if (f >= 0) drawn.insert(f);
+  }
   EXPECT_EQ(tris.size(), 2 * drawn.size());
   EXPECT_EQ(drawn, c.faces);
 }
