@@ -273,7 +273,7 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   double xs[3], ys[3];
   for (int i = 0; i < 3; i++) xs[i] = X[i] / 16.0, ys[i] = Y[i] / 16.0;
   double dx1 = xs[1] - xs[0], dy1 = ys[1] - ys[0], dx2 = xs[2] - xs[0], dy2 = ys[2] - ys[0];
-  double det = dx1 * dy2 - dx2 * dy1;
+  double invDet = 1.0 / (dx1 * dy2 - dx2 * dy1);
   double ox = out.x0 + 0.5 - xs[0], oy = out.y0 + 0.5 - ys[0];
   auto attr = [](const GrVertex& p, int k) -> double {
     switch (k) {
@@ -288,7 +288,7 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   };
   for (int k = 0; k < kAttrCount; k++) {
     double v0 = attr(a, k), d1 = attr(b, k) - v0, d2 = attr(c, k) - v0;
-    double gx = (d1 * dy2 - d2 * dy1) / det, gy = (d2 * dx1 - d1 * dx2) / det;
+    double gx = (d1 * dy2 - d2 * dy1) * invDet, gy = (d2 * dx1 - d1 * dx2) * invDet;
     double base = v0 + gx * ox + gy * oy;
     out.p[k] = BoardPlane{(float)base, (float)gx, (float)gy};
   }

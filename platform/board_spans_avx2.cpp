@@ -32,7 +32,8 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
   }
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i x0 = _mm256_set1_epi32(t.x0);
+  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
+  const __m256 eightf = _mm256_set1_ps(8.0f);
   EdgeWalk walk[3];
   for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {
@@ -47,9 +48,10 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
     const __m256i end = _mm256_set1_epi32(xr);
     // Groups of eight from xl; the last one's lanes past xr are masked off
     // (the row's padding keeps it inside the row).
-    for (int px = xl; px < xr; px += 8) {
-      __m256i x = _mm256_add_epi32(_mm256_set1_epi32(px), lanes);
-      __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
+    // fx counts up by 8 exactly (whole numbers far below 2^24).
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
+    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
+    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf)) {
       __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
       __m256 old = _mm256_loadu_ps(depth + px);
       __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
