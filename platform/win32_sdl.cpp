@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/dinput.h"
 #include "platform/platform.h"
@@ -69,9 +70,6 @@ void NotePosition(void) {
 
 void HandleKey(const SDL_KeyboardEvent& key) {
   bool down = key.type == SDL_KEYDOWN;
-  // Keys come only to the window that has the keyboard: a missed focus
-  // event (as a switch to full screen may lose) is made good here.
-  if (!WindowHasFocus()) PostFocusChange(true, ButtonsDown());
   // Alt+Enter switches between the window and the full screen; the game
   // still sees it as the system key it is.
   if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
@@ -243,11 +241,33 @@ void SdlGetWindowPosition(int& x, int& y) {
   if (g_window) SDL_GetWindowPosition(g_window, &x, &y);
 }
 
+// When the window loses the keyboard, SDL first releases every key held
+// (key-ups stamped just before the focus loss). The system does not: the
+// key-up of a key held then goes elsewhere, and the game's table keeps it
+// down. Those key-ups are left out.
+static void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
+  for (size_t i = 0; i < events.size(); i++) {
+    const SDL_Event& e = events[i];
+    if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
+    for (size_t j = i; j > 0 && events[j - 1].type == SDL_KEYUP &&
+                       e.window.timestamp - events[j - 1].key.timestamp <= 2;
+         j--) {
+      events[j - 1].type = SDL_FIRSTEVENT;  // nothing handles it
+    }
+  }
+}
+
 void SdlPumpEvents(int wait_ms) {
   if (!g_window) return;
+  static std::vector<SDL_Event> events;
+  events.clear();
   SDL_Event e;
-  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) HandleEvent(e);
-  while (g_window && SDL_PollEvent(&e)) HandleEvent(e);
+  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) events.push_back(e);
+  while (SDL_PollEvent(&e)) events.push_back(e);
+  DropReleasesBeforeFocusLoss(events);
+  for (const SDL_Event& event : events) {
+    if (g_window) HandleEvent(event);
+  }
   if (g_window) CapturePointerIfPlaying();
 }
 
