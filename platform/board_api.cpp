@@ -67,11 +67,12 @@ FxBool grSstWinOpen(void*, GrScreenResolution_t res, GrScreenRefresh_t ref,
     int32_t a[] = {res, ref, cformat, org_loc, num_buffers, num_aux_buffers};
     std::memcpy(c.args, a, sizeof a);
   }
-  // The board offers one mode: 640x480, lower-left origin, ARGB, double
-  // buffered with a depth buffer.
+  // The board offers one mode: 640x480, lower-left origin, ARGB, with a
+  // depth buffer; it always keeps a front and a back buffer, so that
+  // drawing into the back buffer and swapping works with any count asked.
   if (g_boardConfig.busy || g_boardConfig.boards <= 0) return FXFALSE;
   if (res != GR_RESOLUTION_640x480 || cformat != GR_COLORFORMAT_ARGB ||
-      org_loc != GR_ORIGIN_LOWER_LEFT || num_buffers < 1 || num_buffers > 2 ||
+      org_loc != GR_ORIGIN_LOWER_LEFT || num_buffers < 1 || num_buffers > 3 ||
       num_aux_buffers < 0 || num_aux_buffers > 1)
     return FXFALSE;
   OpenBoardFrame();

@@ -29,15 +29,12 @@
 
 struct BoardTexture {
   bool used = false;
-  int tmu = 0;
   int width = 0, height = 0;      // powers of two
   int wmask = 0, hmask = 0;
   GrTextureFormat_t format = GR_TEXFMT_ARGB_1555;
   bool sclamp = false, tclamp = false;
   bool minBilinear = true, magBilinear = true;
-  uint32_t bytes = 0;             // texture memory it takes
   std::vector<uint32_t> argb;     // decoded texels 0xAARRGGBB, row 0 first
-  std::vector<uint16_t> raw;      // texels as downloaded
 };
 
 #define BOARD_MAX_TEXTURES 256
@@ -81,7 +78,6 @@ inline uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bil
   return (uint32_t)_mm_cvtsi128_si32(sum);
 }
 
-
 // ---- Render state (board_api.cpp) ----
 
 struct BoardCombine {
@@ -120,7 +116,7 @@ struct BoardFrame {
   bool everOpened = false;
   int width = 0, height = 0;  // the drawn size
   int pitch = 0;              // pixels from one row to the next: a few more than the
-                              // width, so the spans' last groups of four stay in the row
+                              // width, so the spans' last groups of 8 stay in the row
   int scale = 1;
   bool color16 = false;
   // Two colour buffers and one depth buffer, row 0 at the bottom of the
@@ -279,7 +275,7 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
 extern bool g_boardUseReference;
 extern bool g_boardUseAvx2;
 
-// Triangles clipped to the guard band and sent to the queue or drawn.
+// Triangles and lines in 640x480 screen pixels, scaled, clipped and queued.
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);
 void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 

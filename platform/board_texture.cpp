@@ -110,13 +110,12 @@ GrMipMapId_t guTexAllocateMemory(GrChipID_t tmu, FxU8 odd_even_mask, int width, 
   s_tmuUsed[tmu] += bytes;
   BoardTexture& t = g_boardTextures[id];
   t = BoardTexture{};
-  t.used = true, t.tmu = tmu, t.width = w, t.height = h, t.wmask = w - 1, t.hmask = h - 1;
-  t.format = fmt, t.bytes = bytes;
+  t.used = true, t.width = w, t.height = h, t.wmask = w - 1, t.hmask = h - 1;
+  t.format = fmt;
   t.sclamp = s_clamp_mode == GR_TEXTURECLAMP_CLAMP;
   t.tclamp = t_clamp_mode == GR_TEXTURECLAMP_CLAMP;
   t.minBilinear = minfilter_mode == GR_TEXTUREFILTER_BILINEAR;
   t.magBilinear = magfilter_mode == GR_TEXTUREFILTER_BILINEAR;
-  t.raw.assign((size_t)w * h, 0);
   t.argb.assign((size_t)w * h, DecodeTexel(0, fmt));
   if (rec) rec->args[15] = (int32_t)id;
   return id;
@@ -130,13 +129,13 @@ FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable*
     c.args[0] = (int32_t)mmid;
     if (t && src) {
       const uint16_t* p = (const uint16_t*)src;
-      c.texels.assign(p, p + t->raw.size());
+      c.texels.assign(p, p + t->argb.size());
     }
   }
   if (!t || !src) return FXFALSE;
   FlushBoardQueue();  // queued triangles may still read the old texels
-  std::memcpy(t->raw.data(), src, t->raw.size() * 2);
-  for (size_t i = 0; i < t->raw.size(); i++) t->argb[i] = DecodeTexel(t->raw[i], t->format);
+  const uint16_t* texels = (const uint16_t*)src;
+  for (size_t i = 0; i < t->argb.size(); i++) t->argb[i] = DecodeTexel(texels[i], t->format);
   return FXTRUE;
 }
 
