@@ -215,6 +215,7 @@ void SdlCreateWindow(const char* title, int width, int height) {
 
 void SdlShowWindow(void) {
   if (!g_window) return;
+  SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
   SDL_RaiseWindow(g_window);
   SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
