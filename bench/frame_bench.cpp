@@ -116,7 +116,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["frames"] = (double)lengths.size();
     std::string config = "scale " + std::to_string(scale) + ", " + std::to_string(threads) +
                          (threads > 1 ? " threads" : " thread");
-    AddResult("frame, " + config + ": median / 99th percentile, rate", "%.3f / %.3f ms, %.0f fps",
+    AddResult("frame, " + config + ": median / 99th percentile", "%.3f / %.3f ms, %.0f fps",
               median * 1e3, p99 * 1e3, (double)lengths.size() / total);
   }
 }
@@ -161,7 +161,7 @@ void BM_StartUp(benchmark::State& state) {
   }
   double median = Percentile(times, 0.5);
   state.counters["median_ms"] = median * 1e3;
-  AddResult("start-up: exec to exit after the first frame, median of 21", "%.1f ms", median * 1e3);
+  AddResult("start-up: exec to exit after the first frame (median)", "%.1f ms", median * 1e3);
 }
 
 void BM_PeakMemory(benchmark::State& state) {

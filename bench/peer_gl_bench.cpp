@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
       auto ours = g_frameMs.find(FigureKey("board", s, t));
       auto peer = g_frameMs.find(FigureKey("llvmpipe", s, t));
       if (ours == g_frameMs.end() || peer == g_frameMs.end()) continue;
-      std::printf("RESULT\tscale %ld, %ld thread%s: board / llvmpipe a frame, board's lead\t"
+      std::printf("RESULT\tscale %ld, %ld thread%s: board / llvmpipe a frame, lead\t"
                   "%.3f / %.3f ms, %.2fx\n",
                   s, t, t > 1 ? "s" : "", ours->second, peer->second, peer->second / ours->second);
     }
@@ -260,8 +260,8 @@ int main(int argc, char** argv) {
     double share = 0;
     Agreement worst;
     if (!CompareFrames(s, pictures, share, worst)) continue;
-    std::printf("RESULT\tscale %d: pixels within 4 of llvmpipe's, all frames / worst frame; "
-                "largest difference\t%.3f%% / %.3f%%; %d\n",
+    std::printf("RESULT\tscale %d: pixels within 4 of llvmpipe's, all / worst frame\t"
+                "%.3f%% / %.3f%% (largest difference %d)\n",
                 s, 100.0 * share, 100.0 * worst.share, worst.maxDiff);
   }
   benchmark::Shutdown();
