@@ -24,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,36 +178,14 @@ void BM_PeakMemory(benchmark::State& state) {
   }
 }
 
-long NumberOption(int& argc, char** argv, const char* name, long fallback, long min, long max) {
-  for (int i = 1; i + 1 < argc; i++) {
-    if (std::strcmp(argv[i], name) != 0) continue;
-    char* end = nullptr;
-    long v = std::strtol(argv[i + 1], &end, 10);
-    if (!*argv[i + 1] || *end || v < min || v > max) {
-      std::fprintf(stderr, "frame_bench: %s wants a number from %ld to %ld\n", name, min, max);
-      std::exit(2);
-    }
-    for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
-    argc -= 2;
-    return v;
-  }
-  return fallback;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   long cores = std::max(1u, std::thread::hardware_concurrency());
-  long threads = NumberOption(argc, argv, "--threads", cores, 1, 256);
-  g_frames = NumberOption(argc, argv, "--frames", 5000, 200, 1000000);
-  for (int i = 1; i + 1 < argc; i++)
-    if (std::strcmp(argv[i], "--game") == 0) {
-      g_game = argv[i + 1];
-      for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
+  long threads = TakeBenchNumber(argc, argv, "--threads", cores, 1, 256);
+  g_frames = TakeBenchNumber(argc, argv, "--frames", 5000, 200, 1000000);
+  TakeBenchOption(argc, argv, "--game", g_game);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   g_script = WriteAutoPlayScript();
   if (g_script.empty()) {

@@ -15,7 +15,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -184,39 +183,15 @@ bool CompareFrames(int scale, const std::string& pictures, double& share, Agreem
   return true;
 }
 
-// Takes "--name value" out of argv.
-bool TakeOption(int& argc, char** argv, const char* name, std::string& value) {
-  for (int i = 1; i + 1 < argc; i++)
-    if (std::strcmp(argv[i], name) == 0) {
-      value = argv[i + 1];
-      for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
-      argc -= 2;
-      return true;
-    }
-  return false;
-}
-
-long NumberOption(int& argc, char** argv, const char* name, long fallback, long min, long max) {
-  std::string text;
-  if (!TakeOption(argc, argv, name, text)) return fallback;
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end || v < min || v > max) {
-    std::fprintf(stderr, "peer_gl_bench: %s wants a number from %ld to %ld\n", name, min, max);
-    std::exit(2);
-  }
-  return v;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   long cores = std::max(1u, std::thread::hardware_concurrency());
-  long threads = NumberOption(argc, argv, "--threads", cores, 1, 256);
-  long frames = NumberOption(argc, argv, "--frames", 1200, 60, 100000);
+  long threads = TakeBenchNumber(argc, argv, "--threads", cores, 1, 256);
+  long frames = TakeBenchNumber(argc, argv, "--frames", 1200, 60, 100000);
   std::string pictures;
-  TakeOption(argc, argv, "--pictures", pictures);
+  TakeBenchOption(argc, argv, "--pictures", pictures);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
   // Twenty seconds of play at 60 frames a second; every tenth frame after

@@ -5,11 +5,35 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "platform/win32.h"
 #include "shell/3dstart.h"
 #include "shell/options.h"
+
+bool TakeBenchOption(int& argc, char** argv, const char* name, std::string& value) {
+  for (int i = 1; i + 1 < argc; i++)
+    if (std::strcmp(argv[i], name) == 0) {
+      value = argv[i + 1];
+      for (int j = i; j + 2 <= argc; j++) argv[j] = argv[j + 2];
+      argc -= 2;
+      return true;
+    }
+  return false;
+}
+
+long TakeBenchNumber(int& argc, char** argv, const char* name, long fallback, long min, long max) {
+  std::string text;
+  if (!TakeBenchOption(argc, argv, name, text)) return fallback;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end || v < min || v > max) {
+    std::fprintf(stderr, "%s: %s wants a number from %ld to %ld\n", argv[0], name, min, max);
+    std::exit(2);
+  }
+  return v;
+}
 
 std::string WriteAutoPlayScript(void) {
   char path[] = "/tmp/qtx-autoplay-XXXXXX";

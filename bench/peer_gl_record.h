@@ -21,6 +21,12 @@ std::string WriteAutoPlayScript(void);
 // standard output. Returns the game's exit code.
 int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options);
 
+// The benchmarks' own options, taken out of argv (Google Benchmark has
+// taken its own first). TakeBenchNumber ends the program with exit code 2
+// and a message when the value is not a whole number from min to max.
+bool TakeBenchOption(int& argc, char** argv, const char* name, std::string& value);
+long TakeBenchNumber(int& argc, char** argv, const char* name, long fallback, long min, long max);
+
 // Records an auto-play game of `frames` passes from `seed` and keeps every
 // keep_every-th frame after the first `skip`. False with a message when
 // the game did not run or drew nothing.
