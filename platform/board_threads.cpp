@@ -37,6 +37,12 @@ long s_generation = 0;
 int s_running = 0;  // workers still drawing the current flush
 bool s_stop = false;
 int s_threads = 1;
+long s_work = 0;  // pixels in the boxes of the queued commands
+
+// Below this much work a flush is drawn by the calling thread alone: waking
+// the workers would cost more than they save (a frame of the game at scale
+// 1 is drawn faster on one core than on all of them).
+const long kParallelWork = 2L * 1280 * 960;
 
 void DrawBands(int index, int count) {
   int height = g_boardFrame.height;
@@ -105,6 +111,7 @@ void QueueBoardTri(const BoardTri& t) {
   c.tri = t;
   c.target = CurrentBoardTarget(t.state->renderBuffer);
   s_queue.push_back(c);
+  s_work += (long)(t.x1 - t.x0) * (t.y1 - t.y0);
   if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
 }
 
@@ -114,22 +121,26 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   c.rgb = rgb, c.key = key, c.colour = colour, c.depth = depth;
   c.target = CurrentBoardTarget(g_boardState.renderBuffer);
   s_queue.push_back(c);
+  s_work += (long)c.target.width * c.target.height;
   if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
 }
 
 void FlushBoardQueue(void) {
   if (s_queue.empty()) return;
-  {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    s_running = s_threads - 1;
-    s_generation++;
-  }
-  s_wake.notify_all();
-  DrawBands(0, s_threads);
-  {
+  if (s_threads == 1 || s_work < kParallelWork) {
+    DrawBands(0, 1);
+  } else {
+    {
+      std::lock_guard<std::mutex> lock(s_mutex);
+      s_running = s_threads - 1;
+      s_generation++;
+    }
+    s_wake.notify_all();
+    DrawBands(0, s_threads);
     std::unique_lock<std::mutex> lock(s_mutex);
     s_done.wait(lock, [] { return s_running == 0; });
   }
   s_queue.clear();
   s_snapshots.clear();
+  s_work = 0;
 }
