@@ -129,3 +129,7 @@ void DiSetForeground(bool foreground, unsigned buttons_down);
 bool DiIsAcquired(void);
 // For tests: the input objects and devices made and not yet released.
 int DiLiveObjects(void);
+
+static_assert(sizeof(DIPROPHEADER) == 16 && sizeof(DIPROPDWORD) == 20,
+              "the buffer-size property has its published layout");
+static_assert(sizeof(DIDEVICEOBJECTDATA) == 16, "one event record is 16 bytes");

@@ -20,7 +20,7 @@ typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
 typedef int BOOL;
 typedef unsigned short WORD;
-typedef unsigned long DWORD;
+typedef uint32_t DWORD;  // 32 bits, so that the device records have their published sizes
 typedef const char* LPCSTR;
 #define TRUE 1
 #define FALSE 0

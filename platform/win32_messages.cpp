@@ -180,6 +180,8 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
 }
 
 HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
+  // The mouse's set-up can be made to fail at this step for tests.
+  if (g_mouseFailStep == 5) return nullptr;
   static int event;  // nothing waits on it: any distinct non-null handle will do
   return &event;
 }

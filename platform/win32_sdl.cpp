@@ -98,8 +98,7 @@ void HandleEvent(const SDL_Event& e) {
       HandleKey(e.key);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.xrel != 0) DiQueueEvent(DIMOFS_X, e.motion.xrel);
-      if (e.motion.yrel != 0) DiQueueEvent(DIMOFS_Y, e.motion.yrel);
+      DiQueueMotion(e.motion.xrel, e.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

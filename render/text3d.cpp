@@ -115,6 +115,10 @@ void RestoreDrawState(void) {
 
 }  // namespace
 
+const char* CharPictureName(int slot) {
+  return slot >= 0 && slot < kSlots ? kPictureNames[slot] : "";
+}
+
 int InitPrint3d(void) {
   for (int d = 0; d <= 9; d++) MyCharsRef['0' + d] = (unsigned char)d;
   MyCharsRef['P'] = 10;

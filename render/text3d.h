@@ -8,5 +8,7 @@ extern unsigned char MyCharsRef[256];
 // folder whose name is put before each picture's file name.
 extern char DataDir[4096];
 
+// The file name of a slot's picture ("0.pcx" ... "9.pcx", "paused.pcx", "minus.pcx").
+const char* CharPictureName(int slot);
 int InitPrint3d(void);  // -1 when all twelve load, else the first slot that failed
 int Print3d(const char* mytext, float x, float y, float z, int xwid, int ywid);

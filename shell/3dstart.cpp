@@ -48,14 +48,6 @@ double lastRate = 0.0;
 
 double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 
-const char* PictureName(int slot) {
-  static char name[16];
-  if (slot == 10) return "paused.pcx";
-  if (slot == 11) return "minus.pcx";
-  std::snprintf(name, sizeof name, "%d.pcx", slot);
-  return name;
-}
-
 // Glide first, then the mouse, then the process ends at once.
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
@@ -211,7 +203,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
-                 DataDir[0] ? "/" : "", PictureName(failed));
+                 DataDir[0] ? "/" : "", CharPictureName(failed));
     CloseTrace();
     std::exit(1);
   }

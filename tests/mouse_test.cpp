@@ -227,6 +227,7 @@ TEST(MouseInit, AFailedStepIsNamedAndWhatWasMadeIsReleased) {
       {2, "CreateDevice(SysMouse)", 1, false},
       {3, "SetDataFormat", 2, false},
       {4, "SetCooperativeLevel", 2, false},
+      {5, "CreateEvent", 2, false},
       {6, "SetEventNotification", 2, true},
       {7, "Set Buffer Size", 2, true},
   };

@@ -1,5 +1,5 @@
 // The PCX reader on small files made here: the colour key, both plane
-// layouts, the run-length rules, the documented failures and the broken
+// layouts, the run-length rules, the failures it reports and the broken
 // files it refuses without touching memory outside its buffers.
 #include <gmock/gmock.h>
 
