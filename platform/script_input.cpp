@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -155,7 +156,9 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
 
 bool LoadScript(const std::string& path, std::string& error) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  // A folder opens like a file and then reads as empty: refuse it too.
+  std::error_code ec;
+  if (!file || std::filesystem::is_directory(path, ec)) {
     error = "cannot read the input file \"" + path + "\"";
     return false;
   }

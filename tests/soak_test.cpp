@@ -72,8 +72,8 @@ Arena GameArena() {
   InitBall();
   testing::internal::GetCapturedStdout();
   const brick_t& w = Bricks[Level];
-  return {w.x + w.Minx, w.x + w.Maxx, w.y + w.Miny, w.y + w.Maxy, w.z + w.Minz, w.z + w.Maxz,
-          Ball.rad};
+  return {w.x + w.Minx, w.x + w.Maxx, w.y + w.Miny, w.y + w.Maxy,
+          w.z + w.Minz, w.z + w.Maxz, Ball.rad};
 }
 
 struct Row {
@@ -131,8 +131,10 @@ void CheckRow(const Arena& a, const Row* prev, const Row& r, Tally& t) {
     double z = prev->z + r.dt2 * FloorDz(prev->dz);
     if (z - a.rad < a.minz && !prev->comp) {
       bool over_paddle = std::fabs(prev->x - r.px) < 16 && std::fabs(prev->y - r.py) < 16;
-      if (over_paddle) either = true;
-      else lost = 1;
+      if (over_paddle)
+        either = true;
+      else
+        lost = 1;
     }
   } else {
     cleared = prev->in_play - r.in_play;
@@ -159,9 +161,9 @@ struct Columns {
     std::istringstream words(header);
     size_t i = 0;
     for (std::string w; std::getline(words, w, '\t');) at[w] = i++;
-    for (const char* name : {"frame", "dt2", "ball_x", "ball_y", "ball_z", "ball_dx", "ball_dy",
-                             "ball_dz", "score", "pause", "comp", "paddle_x", "paddle_y",
-                             "in_play", "fading"})
+    for (const char* name :
+         {"frame", "dt2", "ball_x", "ball_y", "ball_z", "ball_dx", "ball_dy", "ball_dz", "score",
+          "pause", "comp", "paddle_x", "paddle_y", "in_play", "fading"})
       if (!at.count(name)) return false;
     return true;
   }
@@ -215,9 +217,8 @@ TEST(Soak, AnAutoPlayGameKeepsItsInvariantsAndItsMemory) {
     if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
     const std::string n = std::to_string(frames), ms = std::to_string(kFrameMs);
-    execl(QTX_BINARY, QTX_BINARY, "--headless", "--seed", "7", "--frame-ms", ms.c_str(),
-          "--frames", n.c_str(), "--input", "input.txt", "--trace", "trace.pipe",
-          static_cast<char*>(nullptr));
+    execl(QTX_BINARY, QTX_BINARY, "--headless", "--seed", "7", "--frame-ms", ms.c_str(), "--frames",
+          n.c_str(), "--input", "input.txt", "--trace", "trace.pipe", static_cast<char*>(nullptr));
     _exit(127);
   }
   ASSERT_GT(game, 0);
@@ -249,11 +250,12 @@ TEST(Soak, AnAutoPlayGameKeepsItsInvariantsAndItsMemory) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::system(("rm -rf '" + dir + "'").c_str());
 
-  std::printf("soak: %ld frames in %.1f s (%.0f frames/s); %ld bricks cleared, %ld balls lost, "
-              "%ld fields rebuilt, %ld frames taken either way; final score %ld; resident "
-              "memory %ld kB at frame %ld, %ld kB at frame %ld\n",
-              tally.rows, seconds, tally.rows / seconds, tally.cleared, tally.lost,
-              tally.restarts, tally.undecided, prev.score, rss_start, warm, rss_late, late_frame);
+  std::printf(
+      "soak: %ld frames in %.1f s (%.0f frames/s); %ld bricks cleared, %ld balls lost, "
+      "%ld fields rebuilt, %ld frames taken either way; final score %ld; resident "
+      "memory %ld kB at frame %ld, %ld kB at frame %ld\n",
+      tally.rows, seconds, tally.rows / seconds, tally.cleared, tally.lost, tally.restarts,
+      tally.undecided, prev.score, rss_start, warm, rss_late, late_frame);
   RecordProperty("frames", std::to_string(tally.rows));
   RecordProperty("rss_start_kb", std::to_string(rss_start));
   RecordProperty("rss_end_kb", std::to_string(rss_late));

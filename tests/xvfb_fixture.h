@@ -51,8 +51,8 @@ class Display {
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
@@ -115,7 +115,9 @@ struct Shot {
 };
 
 // The gold of the character pictures.
-inline bool Gold(const unsigned char* p) { return p[0] > 200 && p[1] > 140 && p[1] < 230 && p[2] < 90; }
+inline bool Gold(const unsigned char* p) {
+  return p[0] > 200 && p[1] > 140 && p[1] < 230 && p[2] < 90;
+}
 inline bool White(const unsigned char* p) { return p[0] > 240 && p[1] > 240 && p[2] > 240; }
 inline bool Dark(const unsigned char* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
 inline bool Black(const unsigned char* p) { return p[0] < 8 && p[1] < 8 && p[2] < 8; }

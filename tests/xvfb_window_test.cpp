@@ -19,11 +19,11 @@ using namespace xvfb_test;
 const int kPauseX0 = 256, kPauseY0 = 176, kPauseX1 = 384, kPauseY1 = 304;
 const int kScoreCell = 32;
 
-#define SKIP_WITHOUT_DISPLAY(display)                                              \
-  do {                                                                             \
-    std::string missing = MissingTools();                                          \
-    if (!missing.empty()) GTEST_SKIP() << "needs" << missing << " (tools/setup)";  \
-    if ((display).name().empty()) GTEST_SKIP() << "Xvfb could not start";          \
+#define SKIP_WITHOUT_DISPLAY(display)                                             \
+  do {                                                                            \
+    std::string missing = MissingTools();                                         \
+    if (!missing.empty()) GTEST_SKIP() << "needs" << missing << " (tools/setup)"; \
+    if ((display).name().empty()) GTEST_SKIP() << "Xvfb could not start";         \
   } while (0)
 
 struct Box {
@@ -58,7 +58,9 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
   ASSERT_FALSE(window.empty()) << "no window titled \"Quibbletronix\"\n" << game.Errors();
   ASSERT_EQ(display.Protocol("focus " + window), 0);
   Wait(1000);
-  auto shot = [&](const char* name) { return Screenshot(display, window, game.dir() + "/" + name); };
+  auto shot = [&](const char* name) {
+    return Screenshot(display, window, game.dir() + "/" + name);
+  };
 
   // The start: paused, the pause sign in the middle, the score 0 in the
   // last of its six cells, the arena around them; and nothing moves.

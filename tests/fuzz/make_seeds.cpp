@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
   ok &= Write(dir, "palette_wide_runs.pcx", Picture({.xmax = 199, .ymax = 1}));
   ok &= Write(dir, "rgb_offset_bounds.pcx",
               Picture({.xmin = 10, .ymin = 20, .xmax = 17, .ymax = 23, .planes = 3}));
-  ok &= Write(dir, "rgb_odd_padded.pcx", Picture({.xmax = 4, .ymax = 2, .planes = 3, .bytesPerLine = 6}));
+  ok &= Write(dir, "rgb_odd_padded.pcx",
+              Picture({.xmax = 4, .ymax = 2, .planes = 3, .bytesPerLine = 6}));
   ok &= Write(dir, "palette_odd_padded.pcx", Picture({.xmax = 2, .ymax = 2, .bytesPerLine = 4}));
 
   // Empty runs (count 0) between the samples of a 2 by 1 picture.

@@ -1,0 +1,123 @@
+// Bad input to the real program, the rows of the README's "Bad input" table
+// that the shell's and the text's own tests do not already show: pictures
+// that cannot be read, a folder given as the input file, a working folder
+// that cannot be written, and an X server that is not there.
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/pcx_fixture.h"
+#include "tests/shell_run.h"
+
+namespace {
+
+const char* const kPictures[] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx", "4.pcx",      "5.pcx",
+                                 "6.pcx", "7.pcx", "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the game with the given options from the folder `cwd`, its output
+// kept in `keep` (a folder that can be written).
+Outcome RunGameFrom(const std::string& cwd, const std::string& keep, const std::string& options,
+                    const std::string& env = "") {
+  std::string command = "cd '" + cwd + "' && " + env + " timeout 60 '" QTX_BINARY "' " + options +
+                        " > '" + keep + "/out.txt' 2> '" + keep + "/err.txt'";
+  int status = std::system(command.c_str());
+  Outcome o;
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = shell_test::ReadFile(keep + "/out.txt");
+  o.err = shell_test::ReadFile(keep + "/err.txt");
+  return o;
+}
+
+class BadInput : public ScratchDirTest {
+ protected:
+  // A picture folder with the game's own pictures.
+  std::string CopyPictures() {
+    std::filesystem::create_directory("data");
+    for (const char* name : kPictures)
+      std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
+                                 std::string("data/") + name);
+    return (dir_ / "data").string();
+  }
+};
+
+TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
+  Bytes cut = SolidPcx({.xmax = 127, .ymax = 127, .planes = 3}, {0, 0, 255});
+  cut.resize(cut.size() / 2);
+  Bytes huge = PcxHeader({.xmax = 60000, .ymax = 60000, .planes = 3});
+  const struct {
+    const char* what;
+    Bytes bytes;          // empty: a folder stands in the picture's place
+    const char* because;  // the reader's console line, when it has one
+  } cases[] = {
+      {"a folder", {}, ""},
+      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
+      {"cut short", cut, "The file ends early"},
+      {"four planes", SolidPcx({.xmax = 127, .ymax = 127, .planes = 4}, {1, 2, 3}),
+       "How many planes are there?!?"},
+      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)"},
+  };
+  const std::string data = CopyPictures();
+  for (const auto& c : cases) {
+    std::filesystem::remove_all("data/5.pcx");
+    if (c.bytes.empty())
+      std::filesystem::create_directory("data/5.pcx");
+    else
+      WriteBytes("data/5.pcx", c.bytes);
+    Outcome o =
+        RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3 --data '" + data + "'");
+    EXPECT_EQ(o.code, 1) << c.what;
+    EXPECT_NE(o.err.find("cannot load the picture " + data + "/5.pcx"), std::string::npos)
+        << c.what << ": " << o.err;
+    EXPECT_NE(o.out.find(data + "/5.pcx\n"), std::string::npos) << c.what << ": the name line";
+    if (*c.because)
+      EXPECT_NE(o.out.find(std::string(c.because) + "\n"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(BadInput, AFolderGivenAsTheInputFileIsRefused) {
+  std::filesystem::create_directory("script");
+  Outcome o = RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3 --input script");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("cannot read the input file \"script\""), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "") << "the game did not start";
+}
+
+// The working folder takes only the empty "egad.txt"; the game plays on
+// without it. /proc cannot be written even by the superuser.
+TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
+  const std::string data = CopyPictures();
+  ASSERT_FALSE(std::filesystem::exists("/proc/egad.txt"));
+  Outcome o = RunGameFrom("/proc", dir_.string(),
+                          "--headless --frames 30 --data '" + data + "' --trace '" +
+                              (dir_ / "trace.tsv").string() + "'");
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(std::filesystem::exists("/proc/egad.txt"));
+  bool header = false;
+  auto frames = shell_test::ParseTrace(shell_test::ReadFile("trace.tsv"), header);
+  ASSERT_EQ(frames.size(), 31u);
+  EXPECT_EQ(frames.back()["in_play"], 144);
+}
+
+TEST_F(BadInput, AnXServerThatIsNotThereGivesAMessageAndHeadlessStillRuns) {
+  // A display number that no server answers to.
+  Outcome dead =
+      RunGameFrom(dir_.string(), dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
+  EXPECT_EQ(dead.code, 1);
+  EXPECT_NE(dead.err.find("cannot open a window"), std::string::npos) << dead.err;
+  EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
+  EXPECT_EQ(dead.out, "");
+
+  Outcome headless = RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3",
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(headless.code, 0) << headless.err;
+  EXPECT_NE(headless.out.find("ugh: 1\n"), std::string::npos);
+}
+
+}  // namespace
