@@ -45,6 +45,18 @@ inline std::string MissingTools() {
 class Display {
  public:
   Display() {
+    // Servers started at the same moment (parallel tests) can race for one
+    // display number; the loser gives up, and a new try picks another.
+    for (int attempt = 0; attempt < 8 && name_.empty(); attempt++) {
+      if (attempt > 0) Wait(50 + 100 * attempt + (getpid() % 7) * 20);
+      Start();
+    }
+  }
+  ~Display() { Stop(); }
+
+  const std::string& name() const { return name_; }
+
+  void Start() {
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -60,14 +72,15 @@ class Display {
     ssize_t got = read(fds[0], text, sizeof text - 1);  // the display number, once it is up
     close(fds[0]);
     if (got > 1) name_.assign(":").append(text, static_cast<size_t>(got - 1));
+    else Stop();
   }
-  ~Display() {
+  void Stop() {
     if (pid_ > 0) {
       kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
     }
+    pid_ = -1;
   }
-  const std::string& name() const { return name_; }
 
   // Runs a command on this display; its exit code.
   int Run(const std::string& command, std::string* out = nullptr) const {
