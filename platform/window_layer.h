@@ -2,6 +2,7 @@
 // surface, the SDL window, the key map and the scripted input) share.
 // Nothing outside platform/ includes this.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -50,4 +51,7 @@ bool DisplayIsActive(void);
 
 // --- Key names and codes (keymap.cpp) ---
 int VkFromKeyName(const std::string& name);  // 0 when unknown
+// The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
+// and "vkN" for a code without a name of its own.
+std::string KeyNameFromVk(int vk);
 int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it

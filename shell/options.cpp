@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/dinput.h"
 #include "platform/platform.h"
+#include "platform/record.h"
 #include "platform/script_input.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
@@ -32,7 +33,8 @@ const char kUsage[] =
     "  --frames N        close the window after the Nth pass of the frame loop\n"
     "  --seed N          seed the random generator with N instead of the time\n"
     "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE      scripted input, one event a line (see README.md)\n"
+    "  --input FILE      scripted input, one event a line, or a demo (see README.md)\n"
+    "  --record FILE     write a demo of the run to FILE (replay it with --input)\n"
     "  --trace FILE      write one line of game state per frame to FILE\n"
     "  --screenshot FILE write the last shown frame as a PNG at exit\n"
     "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
@@ -118,7 +120,8 @@ int ParseOptions(int argc, char** argv) {
   g_boardConfig = BoardConfig();
   g_mouseFailStep = 0;
   qrt::SetVirtualClock(-1);
-  std::string data_dir, trace_file, input_file;
+  StopRecording();
+  std::string data_dir, trace_file, input_file, record_file;
 
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
@@ -181,12 +184,13 @@ int ParseOptions(int argc, char** argv) {
         return bad_value();
       }
     } else if (option == "--input" || option == "--trace" || option == "--screenshot" ||
-               option == "--data") {
+               option == "--data" || option == "--record") {
       if (!take_value() || !*value) return bad_value();
       if (option == "--input") input_file = value;
       if (option == "--trace") trace_file = value;
       if (option == "--screenshot") g_platformConfig.screenshot_file = value;
       if (option == "--data") data_dir = value;
+      if (option == "--record") record_file = value;
     } else {
       return Fail("unknown option \"" + option + "\"");
     }
@@ -204,6 +208,26 @@ int ParseOptions(int argc, char** argv) {
   if (!input_file.empty()) {
     if (!LoadScript(input_file, error)) return Fail(error);
     g_platformConfig.input_file = input_file;
+  }
+  // A demo replays with the seed it was recorded with; a recording keeps
+  // the seed it starts with.
+  unsigned demo_seed = 0;
+  if (DemoSeed(demo_seed)) {
+    if (g_options.seeded && g_options.seed != demo_seed) {
+      return Fail("--seed " + std::to_string(g_options.seed) + " differs from the seed " +
+                  std::to_string(demo_seed) + " of the demo \"" + input_file + "\"");
+    }
+    g_options.seeded = true;
+    g_options.seed = demo_seed;
+  }
+  if (!record_file.empty()) {
+    if (!g_options.seeded) {
+      g_options.seeded = true;
+      g_options.seed = static_cast<unsigned>(qrt::time());
+    }
+    std::string how = "quibbletronix";
+    for (int i = 1; i < argc; i++) how += std::string(" ") + argv[i];
+    if (!StartRecording(record_file, g_options.seed, how, error)) return Fail(error);
   }
   if (!trace_file.empty()) {
     if (!OpenTrace(trace_file, error)) return Fail(error);
