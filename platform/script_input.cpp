@@ -12,19 +12,23 @@
 #include <vector>
 
 #include "platform/dinput.h"
+#include "platform/record.h"
 #include "platform/win32.h"
 #include "platform/window_layer.h"
 
 namespace {
-enum class Kind { kKey, kMouse, kButton, kClose, kFocus };
+enum class Kind { kKey, kMouse, kMotion, kWheel, kButton, kClose, kFocus, kSize, kMove, kClock, kSeed };
 
 struct ScriptEvent {
   long frame;
   Kind kind;
-  int code;   // key: virtual-key code; button: 0 left, 1 right, 2 middle
+  int code;   // key: virtual-key code; button: 0 left, 1 right, 2 middle, 3 x1
   bool down;  // key, button: down; focus: in
-  long dx, dy;
+  long dx, dy;  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move: x and y
+  int held;   // focus in: the buttons held (bit n for button n); -1 for those the script holds
 };
+
+const char* const kButtons[] = {"left", "right", "middle", "x1"};
 
 std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
@@ -37,6 +41,21 @@ bool ParseLong(const std::string& word, long min, long max, long& out) {
   long value = std::strtol(word.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < min || value > max) return false;
   out = value;
+  return true;
+}
+
+// "focus in held left right" or "focus in held none": the buttons held as
+// the window comes back, from the fourth word on.
+bool ParseHeldButtons(const std::vector<std::string>& w, int& held) {
+  if (w.size() < 5 || w[3] != "held") return false;
+  held = 0;
+  if (w.size() == 5 && w[4] == "none") return true;
+  for (size_t i = 4; i < w.size(); i++) {
+    int n = 0;
+    while (n < 4 && w[i] != kButtons[n]) n++;
+    if (n == 4) return false;
+    held |= 1 << n;
+  }
   return true;
 }
 
@@ -65,20 +84,49 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
     }
     return true;
   }
-  if (verb == "mouse") {
-    e.kind = Kind::kMouse;
+  if (verb == "mouse" || verb == "motion") {
+    e.kind = verb == "mouse" ? Kind::kMouse : Kind::kMotion;
     if (w.size() != 4 || !ParseLong(w[2], -1000000, 1000000, e.dx) ||
         !ParseLong(w[3], -1000000, 1000000, e.dy)) {
-      why = "expected \"mouse DX DY\" with two whole numbers";
+      why = "expected \"" + verb + " DX DY\" with two whole numbers";
       return false;
     }
     return true;
   }
+  if (verb == "wheel") {
+    e.kind = Kind::kWheel;
+    if (w.size() == 3 && ParseLong(w[2], -1000000, 1000000, e.dx)) return true;
+    why = "expected \"wheel N\" with a whole number";
+    return false;
+  }
+  if (verb == "size" || verb == "move") {
+    // The two words of the message: a size from 0, a position signed.
+    bool size = verb == "size";
+    e.kind = size ? Kind::kSize : Kind::kMove;
+    long min = size ? 0 : -32768, max = size ? 65535 : 32767;
+    if (w.size() == 4 && ParseLong(w[2], min, max, e.dx) && ParseLong(w[3], min, max, e.dy)) {
+      return true;
+    }
+    why = size ? "expected \"size W H\" with two whole numbers from 0 to 65535"
+               : "expected \"move X Y\" with two whole numbers from -32768 to 32767";
+    return false;
+  }
+  if (verb == "clock") {
+    e.kind = Kind::kClock;
+    if (w.size() == 3 && ParseLong(w[2], 0, LONG_MAX, e.dx)) return true;
+    why = "expected \"clock MS\" with a whole number of milliseconds from 0";
+    return false;
+  }
+  if (verb == "seed") {
+    e.kind = Kind::kSeed;
+    if (e.frame == 0 && w.size() == 3 && ParseLong(w[2], 0, UINT_MAX, e.dx)) return true;
+    why = "expected \"0 seed N\" with a whole number from 0 to 4294967295";
+    return false;
+  }
   if (verb == "button") {
     e.kind = Kind::kButton;
-    static const char* const kButtons[] = {"left", "right", "middle"};
     if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
-      for (int i = 0; i < 3; i++) {
+      for (int i = 0; i < 4; i++) {
         if (w[3] == kButtons[i]) {
           e.code = i;
           e.down = w[2] == "down";
@@ -86,20 +134,24 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
         }
       }
     }
-    why = "expected \"button down|up left|right|middle\"";
+    why = "expected \"button down|up left|right|middle|x1\"";
     return false;
   }
   if (verb == "close" && w.size() == 2) {
     e.kind = Kind::kClose;
     return true;
   }
-  if (verb == "focus" && w.size() == 3 && (w[2] == "in" || w[2] == "out")) {
+  if (verb == "focus" && w.size() >= 3 && (w[2] == "in" || w[2] == "out")) {
     e.kind = Kind::kFocus;
     e.down = w[2] == "in";
-    return true;
+    e.held = -1;
+    if (w.size() == 3) return true;
+    if (e.down && ParseHeldButtons(w, e.held)) return true;
   }
   why = "unknown event \"" + verb + "\"";
-  if (verb == "close" || verb == "focus") why = "expected \"close\", \"focus in\" or \"focus out\"";
+  if (verb == "close" || verb == "focus") {
+    why = "expected \"close\", \"focus in\" (or \"focus in held BUTTON...|none\") or \"focus out\"";
+  }
   return false;
 }
 
@@ -112,6 +164,22 @@ void SendEvent(const ScriptEvent& e) {
       if (e.dx != 0) DiQueueEvent(DIMOFS_X, e.dx);
       if (e.dy != 0) DiQueueEvent(DIMOFS_Y, e.dy);
       break;
+    case Kind::kMotion:
+      DiQueueMotion(e.dx, e.dy);
+      break;
+    case Kind::kWheel:
+      DiQueueEvent(DIMOFS_Z, e.dx);
+      break;
+    case Kind::kSize:
+      ConsoleResize(static_cast<int>(e.dx), static_cast<int>(e.dy));
+      PostWindowMessage(WM_SIZE, 0, static_cast<LPARAM>((e.dy & 0xffff) << 16 | (e.dx & 0xffff)));
+      break;
+    case Kind::kMove:
+      PostWindowMessage(WM_MOVE, 0, static_cast<LPARAM>((e.dy & 0xffff) << 16 | (e.dx & 0xffff)));
+      break;
+    case Kind::kClock:
+    case Kind::kSeed:
+      break;  // taken by the clock and the start-up, never queued
     case Kind::kButton:
       if (e.down) g_buttons |= 1u << e.code;
       else g_buttons &= ~(1u << e.code);
@@ -121,7 +189,7 @@ void SendEvent(const ScriptEvent& e) {
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
     case Kind::kFocus:
-      PostFocusChange(e.down, g_buttons);
+      PostFocusChange(e.down, e.held >= 0 ? static_cast<unsigned>(e.held) : g_buttons);
       break;
   }
 }
@@ -129,6 +197,11 @@ void SendEvent(const ScriptEvent& e) {
 
 bool ParseScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;
+  // A demo's seed and clock readings are no events: the start-up and the
+  // clock take them, the readings in the order they were made.
+  bool has_seed = false;
+  unsigned seed = 0;
+  std::vector<std::pair<long, long>> readings;
   std::istringstream in(text);
   std::string line;
   for (long number = 1; std::getline(in, line); number++) {
@@ -139,11 +212,23 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
     if (w.empty()) continue;
     ScriptEvent e = {};
     std::string why;
-    if (!ParseEvent(w, e, why)) {
+    bool ok = ParseEvent(w, e, why);
+    if (ok && e.kind == Kind::kSeed) {
+      ok = !has_seed;
+      if (!ok) why = "a second seed line";
+      has_seed = true;
+      seed = static_cast<unsigned>(e.dx);
+    } else if (ok && e.kind == Kind::kClock) {
+      ok = readings.empty() || (e.frame >= readings.back().first && e.dx >= readings.back().second);
+      if (!ok) why = "a clock reading before the one above it";
+      readings.emplace_back(e.frame, e.dx);
+    } else if (ok) {
+      events.push_back(e);
+    }
+    if (!ok) {
       error = name + ":" + std::to_string(number) + ": " + why;
       return false;
     }
-    events.push_back(e);
   }
   // Events of one frame keep their order in the file.
   std::stable_sort(events.begin(), events.end(),
@@ -151,6 +236,7 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
   g_events = std::move(events);
   g_next = 0;
   g_buttons = 0;
+  SetDemo(has_seed, seed, std::move(readings));
   return true;
 }
 
@@ -177,4 +263,5 @@ void ClearScript(void) {
   g_events.clear();
   g_next = 0;
   g_buttons = 0;
+  SetDemo(false, 0, {});
 }

@@ -3,12 +3,18 @@
 //
 //   F key down NAME | F key up NAME      NAME: A-Z, 0-9, Shift, Ctrl, Alt,
 //                                         Home, End, PageUp, PageDown, Up,
-//                                         Down, Left, Right, F1-F12
-//   F mouse DX DY
-//   F button down|up left|right|middle
-//   F close | F focus out | F focus in
+//                                         Down, Left, Right, Enter, Escape,
+//                                         Space, Num0-Num9, F1-F12, vkN
+//   F mouse DX DY                        device events of x and y
+//   F motion DX DY                       pointer motion the device gathers
+//   F wheel N
+//   F button down|up left|right|middle|x1
+//   F close | F focus out | F focus in [held BUTTON...|held none]
+//   F size W H | F move X Y              the window's client size, position
 //
-// '#' starts a comment; blank lines are skipped.
+// A demo (platform/record.h) adds "0 seed N" and "F clock MS", the clock
+// readings of its frames in order. '#' starts a comment; blank lines are
+// skipped.
 #pragma once
 #include <string>
 

@@ -10,6 +10,7 @@
 
 #include "platform/dinput.h"
 #include "platform/platform.h"
+#include "platform/record.h"
 #include "platform/script_input.h"
 #include "platform/win32.h"
 #include "platform/window_layer.h"
@@ -24,12 +25,16 @@ bool g_exists = false;
 bool g_focus = false;
 bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
+bool g_pumping = false;  // inside the pump of PeekMessageA
 
 DWORD MessageTime(void) { return static_cast<DWORD>(SDL_GetTicks()); }
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (!g_exists) return;  // messages for a destroyed window are dropped
+  // What the window system and the script post during the pump is input;
+  // what the game posts while it handles a message follows from that.
+  if (g_pumping) RecordWindowMessage(message, lparam);
   g_queue.push_back(MSG{kWindow, message, wparam, lparam, MessageTime(), {0, 0}});
 }
 
@@ -39,6 +44,7 @@ LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 void PostKeyEvent(int vk, bool down) {
   if (vk <= 0 || vk > 255 || !g_focus) return;  // an unfocused window gets no keys
+  RecordKey(vk, down);
   bool was_down = g_keyDown[vk];
   g_keyDown[vk] = down;
   bool system = vk == VK_MENU || vk == VK_F10 || g_keyDown[VK_MENU];
@@ -55,6 +61,7 @@ namespace {
 // Activation and focus, sent at once (while the window is shown) or posted.
 void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
   if (!g_exists || gained == g_focus) return;
+  if (!send) RecordFocusChange(gained, buttons_down);
   g_focus = gained;
   // Keys released elsewhere are never seen: the layer forgets what it knew,
   // while the game's own table keeps its entries.
@@ -133,6 +140,7 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
   long pass = g_passes++;
   if (g_exists) {
+    g_pumping = true;
     QueueScriptEvents(pass);
     if (!g_platformConfig.headless) {
       // With no 3D display up nothing animates: wait a little for events
@@ -142,6 +150,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
       SdlPresentConsoleIfShown();
     }
     if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
+    g_pumping = false;
+    FlushRecording();
   }
   if (g_queue.empty()) return FALSE;
   *msg = g_queue.front();

@@ -12,6 +12,7 @@
 
 #include "platform/dinput.h"
 #include "platform/platform.h"
+#include "platform/record.h"
 #include "platform/win32.h"
 #include "platform/window_layer.h"
 
@@ -88,7 +89,17 @@ int DiButton(Uint8 button) {
   }
 }
 
+// While a demo plays it is the game's only input: the player's keys, mouse,
+// focus and window changes are left out, but the window is still redrawn
+// and closing it still ends the run.
+bool LeftOutOfReplay(const SDL_Event& e) {
+  if (!DemoIsPlaying() || e.type == SDL_QUIT) return false;
+  if (e.type != SDL_WINDOWEVENT) return true;
+  return e.window.event != SDL_WINDOWEVENT_EXPOSED && e.window.event != SDL_WINDOWEVENT_CLOSE;
+}
+
 void HandleEvent(const SDL_Event& e) {
+  if (LeftOutOfReplay(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       PostWindowMessage(WM_CLOSE, 0, 0);
@@ -126,9 +137,9 @@ void HandleEvent(const SDL_Event& e) {
 }
 
 // The pointer is the game's while the mouse device is acquired and the 3D
-// display is up; otherwise the player has it back.
+// display is up and no demo plays; otherwise the player has it back.
 void CapturePointerIfPlaying(void) {
-  bool want = DiIsAcquired() && DisplayIsActive() && WindowHasFocus();
+  bool want = DiIsAcquired() && DisplayIsActive() && WindowHasFocus() && !DemoIsPlaying();
   if (want != static_cast<bool>(SDL_GetRelativeMouseMode())) {
     SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
   }
