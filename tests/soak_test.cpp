@@ -45,11 +45,10 @@ long SoakFrames() {
 std::string SoakScript(long frames) {
   std::ostringstream s;
   s << "1 key down P\n2 key up P\n3 key down C\n4 key up C\n";
-  for (long f = 3 + kAutoOn; f + 1 < frames; f += kAutoOff) {
-    s << f << " key down C\n" << f + 1 << " key up C\n";
-    f += kAutoOn;
-    if (f + 1 >= frames) break;
-    s << f << " key down C\n" << f + 1 << " key up C\n";
+  for (long off = 3 + kAutoOn; off + 1 < frames; off += kAutoOff + kAutoOn) {
+    s << off << " key down C\n" << off + 1 << " key up C\n";
+    long on = off + kAutoOff;
+    if (on + 1 < frames) s << on << " key down C\n" << on + 1 << " key up C\n";
   }
   return s.str();
 }

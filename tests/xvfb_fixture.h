@@ -153,6 +153,20 @@ inline Shot Screenshot(const Display& d, const std::string& window, const std::s
   return s;
 }
 
+// Screenshots of the window until one passes `test`, for up to ten seconds:
+// the first that passes, or the last one taken. The game answers a key or
+// a resize a few frames later, and later still on a busy machine.
+template <typename Test>
+Shot ScreenshotWhen(const Display& d, const std::string& window, const std::string& path,
+                    Test test) {
+  Shot s;
+  for (int i = 0; i < 50; i++, Wait(200)) {
+    s = Screenshot(d, window, path);
+    if (s.ok() && test(s)) break;
+  }
+  return s;
+}
+
 // The game in the window, in a folder of its own with its trace.
 class Game {
  public:

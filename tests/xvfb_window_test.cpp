@@ -57,18 +57,24 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << "no window titled \"Quibbletronix\"\n" << game.Errors();
   ASSERT_EQ(display.Protocol("focus " + window), 0);
-  Wait(1000);
   auto shot = [&](const char* name) {
     return Screenshot(display, window, game.dir() + "/" + name);
   };
+  auto shot_when = [&](const char* name, auto test) {
+    return ScreenshotWhen(display, window, game.dir() + "/" + name, test);
+  };
+  auto sign_of = [](const Shot& s) {
+    return s.Count(kPauseX0, kPauseY0, kPauseX1, kPauseY1, Gold);
+  };
+  const long kWhole = 640 * 480;
 
   // The start: paused, the pause sign in the middle, the score 0 in the
   // last of its six cells, the arena around them; and nothing moves.
-  Shot start = shot("start.ppm");
+  Shot start = shot_when("start.ppm", [&](const Shot& s) { return sign_of(s) > 2000; });
   ASSERT_TRUE(start.ok());
   ASSERT_EQ(start.width, 640);
   ASSERT_EQ(start.height, 480);
-  long sign = start.Count(kPauseX0, kPauseY0, kPauseX1, kPauseY1, Gold);
+  long sign = sign_of(start);
   EXPECT_GT(sign, 2000) << "the pause sign";
   EXPECT_GT(start.Count(5 * kScoreCell, 0, 6 * kScoreCell, kScoreCell, Gold), 100) << "the 0";
   EXPECT_EQ(start.Count(0, 0, 5 * kScoreCell, kScoreCell, Gold), 0) << "five blanks before it";
@@ -78,26 +84,25 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
 
   // P: the sign goes and the ball flies.
   display.Xdotool("key p");
-  Wait(600);
-  Shot playing = shot("playing.ppm");
+  Shot playing = shot_when("playing.ppm", [&](const Shot& s) { return sign_of(s) < sign / 4; });
+  EXPECT_LT(sign_of(playing), sign / 4) << "the pause sign is gone";
   Wait(400);
   Shot later = shot("later.ppm");
-  EXPECT_LT(playing.Count(kPauseX0, kPauseY0, kPauseX1, kPauseY1, Gold), sign / 4);
   EXPECT_GT(Differing(playing, later), 30) << "the ball moved between the two screenshots";
 
   // O: the console, white with the start-up lines in black; U: the 3D view.
   display.Xdotool("key o");
-  Wait(600);
-  Shot console = shot("console.ppm");
+  auto mostly_white = [&](const Shot& s) { return s.Count(White) > kWhole * 8 / 10; };
+  Shot console = shot_when("console.ppm", mostly_white);
   ASSERT_TRUE(console.ok());
-  EXPECT_GT(console.Count(White), 640 * 480 * 8 / 10);
+  EXPECT_TRUE(mostly_white(console));
   EXPECT_GT(console.Count(Dark), 500) << "the text";
   EXPECT_EQ(console.Count(Gold), 0) << "no 3D view";
   display.Xdotool("key u");
-  Wait(600);
-  Shot back = shot("back.ppm");
+  auto hardly_white = [&](const Shot& s) { return s.Count(White) < kWhole / 10; };
+  Shot back = shot_when("back.ppm", hardly_white);
   ASSERT_TRUE(back.ok());
-  EXPECT_LT(back.Count(White), 640 * 480 / 10);
+  EXPECT_TRUE(hardly_white(back));
   EXPECT_GT(back.Count(5 * kScoreCell, 0, 6 * kScoreCell, kScoreCell, Gold), 50);
 
   // The focus goes to another window and comes back; the mouse still
@@ -113,15 +118,21 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
   // bars, and its picture is the same one scaled.
   display.Xdotool("windowmove " + window + " 0 0");
   display.Xdotool("windowsize " + window + " 1000 500");
-  Wait(1000);
-  Shot wide = shot("wide.ppm");
+  const int view_w = 500 * 4 / 3, view_x = (1000 - view_w) / 2;
+  auto not_black = [](const unsigned char* p) { return !Black(p); };
+  auto left_bar = [&](const Shot& s) { return s.Count(0, 0, view_x - 1, 500, not_black); };
+  auto right_bar = [&](const Shot& s) {
+    return s.Count(view_x + view_w + 1, 0, 1000, 500, not_black);
+  };
+  Shot wide = shot_when("wide.ppm", [&](const Shot& s) {
+    return s.width == 1000 && s.height == 500 && left_bar(s) == 0 && right_bar(s) == 0 &&
+           s.Count(Grey) > 0;
+  });
   ASSERT_TRUE(wide.ok());
   ASSERT_EQ(wide.width, 1000);
   ASSERT_EQ(wide.height, 500);
-  const int view_w = 500 * 4 / 3, view_x = (1000 - view_w) / 2;
-  auto not_black = [](const unsigned char* p) { return !Black(p); };
-  EXPECT_EQ(wide.Count(0, 0, view_x - 1, 500, not_black), 0) << "the bar on the left";
-  EXPECT_EQ(wide.Count(view_x + view_w + 1, 0, 1000, 500, not_black), 0) << "on the right";
+  EXPECT_EQ(left_bar(wide), 0) << "the bar on the left";
+  EXPECT_EQ(right_bar(wide), 0) << "the bar on the right";
   Box narrow_box = GreyBox(back), wide_box = GreyBox(wide);
   const double sx = view_w / 640.0, sy = 500 / 480.0;
   EXPECT_NEAR(wide_box.x0, view_x + narrow_box.x0 * sx, 4);
