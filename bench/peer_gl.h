@@ -3,9 +3,10 @@
 // state that our board draws with:
 // - screen-space vertices under an orthographic projection of the 640 by
 //   480 screen (times the scale), origin lower left;
-// - depth from 1/w scaled into a 24-bit depth buffer (llvmpipe's fastest;
-//   as exact as the board's float 1/w over the game's depths), compared the
-//   board's way (a smaller w is nearer), writes as the depth mask says;
+// - depth from 1/w scaled into a 24-bit depth buffer (llvmpipe's faster
+//   kind; steps of 2^-24 of the largest 1/w are far finer than the game's
+//   depths need), compared the board's way (a smaller w is nearer), writes
+//   as the depth mask says;
 // - colour and alpha from the vertices or the texel as the combine says,
 //   blended with the board's factors;
 // - 16-bit textures (ARGB 1555, RGB 565, ARGB 4444) with bilinear or point
