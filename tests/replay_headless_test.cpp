@@ -1,0 +1,209 @@
+// Demo files: a run recorded with --record and replayed with --input gives
+// the same trace and the same last frame, byte for byte, even on the real
+// clock and a seed from the calendar time; the demo's own lines are
+// checked; a demo cut short ends where its file ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/record.h"
+#include "platform/script_input.h"
+#include "platform/window_layer.h"  // the key names the demo writes
+#include "tests/shell_run.h"
+
+namespace {
+
+using shell_test::ReadFile;
+using shell_test::SplitLines;
+
+// The game headless in dir with the given options; its exit code.
+int RunIn(const std::string& dir, const std::string& options, std::string* err = nullptr) {
+  std::string command = "cd '" + dir + "' && timeout 120 '" QTX_BINARY "' --headless " + options +
+                        " > out.txt 2> err.txt";
+  int status = std::system(command.c_str());
+  if (err) *err = ReadFile(dir + "/err.txt");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The lines of a demo without its comments (the options of the run).
+std::vector<std::string> DemoLines(const std::string& path) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(ReadFile(path)))
+    if (line.rfind("#", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// A game that uses every kind of input: keys (with Shift held and an
+// auto-repeat), device motion past the 16 events of the buffer in one
+// frame, the wheel, buttons (the right one turns the camera), a focus
+// change with a button released while away, auto-play, knock-out and a
+// restart.
+const char kPlayedGame[] =
+    "1 key down P\n2 key up P\n"
+    "10 mouse 30 -12\n12 mouse -7 4\n"
+    "20 button down right\n21 mouse 25 10\n22 button up right\n"
+    "30 key down Shift\n31 key down Up\n32 key down Up\n40 key up Up\n41 key up Shift\n"
+    "50 mouse 1 1\n50 mouse 2 2\n50 mouse 3 3\n50 mouse 4 4\n50 mouse 5 5\n50 mouse 6 6\n"
+    "50 mouse 7 7\n50 mouse 8 8\n50 mouse 9 9\n50 mouse 10 10\n"
+    "60 wheel 120\n61 motion 9 -3\n"
+    "70 button down left\n75 focus out\n78 button up left\n80 focus in\n"
+    "90 key down C\n91 key up C\n"
+    "150 key down E\n151 key up E\n"
+    "200 key down S\n201 key up S\n"
+    "230 key down R\n231 key up R\n";
+
+class ReplayHeadless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = shell_test::MakeFolder();
+    ASSERT_FALSE(dir_.empty());
+    std::ofstream(dir_ + "/played.txt") << kPlayedGame;
+  }
+  void TearDown() override { shell_test::RemoveFolder(dir_); }
+  std::string dir_;
+};
+
+TEST_F(ReplayHeadless, ARunOnTheRealClockReplaysToTheSameTraceAndLastFrame) {
+  // The real clock and a seed from the calendar: only the demo can tell
+  // the replay what they said.
+  ASSERT_EQ(RunIn(dir_, "--frames 300 --input played.txt --record demo.txt --trace played.tsv "
+                        "--screenshot played.png"),
+            0);
+  std::vector<std::string> demo = DemoLines(dir_ + "/demo.txt");
+  ASSERT_FALSE(demo.empty());
+  EXPECT_EQ(demo[0].rfind("0 seed ", 0), 0u) << demo[0];
+  EXPECT_EQ(demo.back().rfind("300 clock ", 0), 0u) << "the last frame's reading";
+
+  // A virtual clock asked for on the replay gives way to the demo's
+  // readings; the replay recorded again writes the same demo.
+  std::string err;
+  ASSERT_EQ(RunIn(dir_, "--input demo.txt --frame-ms 50 --trace replay.tsv --screenshot replay.png "
+                        "--record again.txt",
+                  &err),
+            0);
+  EXPECT_EQ(err, "");
+  const std::string played = ReadFile(dir_ + "/played.tsv");
+  EXPECT_GT(SplitLines(played).size(), 300u);
+  EXPECT_TRUE(played == ReadFile(dir_ + "/replay.tsv")) << "the traces differ";
+  const std::string shot = ReadFile(dir_ + "/played.png");
+  EXPECT_FALSE(shot.empty());
+  EXPECT_TRUE(shot == ReadFile(dir_ + "/replay.png")) << "the last frames differ";
+  EXPECT_EQ(DemoLines(dir_ + "/again.txt"), demo);
+}
+
+TEST_F(ReplayHeadless, ADemoCutShortEndsWhereItsFileEnds) {
+  // A run that was killed leaves its demo as far as it got.
+  ASSERT_EQ(RunIn(dir_, "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "
+                        "--trace played.tsv"),
+            0);
+  std::vector<std::string> demo = DemoLines(dir_ + "/demo.txt");
+  std::ofstream cut(dir_ + "/cut.txt");
+  for (const std::string& line : demo) {
+    cut << line << "\n";
+    if (line == "150 clock 2416") break;
+  }
+  cut.close();
+  ASSERT_EQ(RunIn(dir_, "--input cut.txt --trace cut.tsv"), 0) << "the replay ends on its own";
+  std::vector<std::string> played = SplitLines(ReadFile(dir_ + "/played.tsv"));
+  std::vector<std::string> replayed = SplitLines(ReadFile(dir_ + "/cut.tsv"));
+  ASSERT_GE(replayed.size(), 152u);
+  EXPECT_LE(replayed.size(), 155u) << "the window is closed soon after the demo's end";
+  for (size_t i = 0; i < 152; i++) EXPECT_EQ(replayed[i], played[i]) << "trace line " << i;
+}
+
+TEST_F(ReplayHeadless, TheSeedOfADemoMayOnlyBeRepeated) {
+  std::ofstream(dir_ + "/demo.txt") << "0 seed 5\n0 clock 0\n0 clock 20\n";
+  std::string err;
+  EXPECT_EQ(RunIn(dir_, "--input demo.txt --seed 6 --frames 3", &err), 2);
+  EXPECT_NE(err.find("--seed 6 differs from the seed 5 of the demo"), std::string::npos) << err;
+  EXPECT_EQ(RunIn(dir_, "--input demo.txt --seed 5", &err), 0) << err;
+  EXPECT_EQ(RunIn(dir_, "--record no/such/folder/demo.txt --frames 2", &err), 2);
+  EXPECT_NE(err.find("cannot write the demo file \"no/such/folder/demo.txt\""), std::string::npos)
+      << err;
+}
+
+// The buttons held as the window comes back: given by the line, the device
+// brings the right button down, and the mouse then turns the camera
+// instead of moving the paddle.
+TEST(ReplayFocus, ButtonsHeldAtAFocusChangeComeFromTheLine) {
+  const std::string start = "1 key down P\n2 key up P\n10 focus out\n";
+  const std::string moved = "20 mouse 40 0\n";
+  shell_test::GameRun plain = shell_test::RunGame(start + "12 focus in\n" + moved, "--frames 30");
+  shell_test::GameRun held =
+      shell_test::RunGame(start + "12 focus in held right\n" + moved, "--frames 30");
+  ASSERT_EQ(plain.frames.size(), 31u);
+  ASSERT_EQ(held.frames.size(), 31u);
+  EXPECT_NE(plain.frames[25]["paddle_x"], plain.frames[5]["paddle_x"]);
+  EXPECT_EQ(plain.frames[25]["cam_yaw"], plain.frames[5]["cam_yaw"]);
+  EXPECT_EQ(held.frames[25]["paddle_x"], held.frames[5]["paddle_x"]);
+  EXPECT_NE(held.frames[25]["cam_yaw"], held.frames[5]["cam_yaw"]);
+}
+
+TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
+  std::string error;
+  ASSERT_TRUE(ParseScript("0 seed 4294967295\n0 clock 0\n0 clock 0\n5 focus in held left x1\n"
+                          "5 focus in held none\n5 size 640 480\n5 move -10 -20\n5 wheel -120\n"
+                          "5 motion 3 -4\n5 button down x1\n5 key down Num7\n5 key down vk200\n"
+                          "7 clock 31\n",
+                          "demo.txt", error))
+      << error;
+  unsigned seed = 0;
+  EXPECT_TRUE(DemoSeed(seed));
+  EXPECT_EQ(seed, 4294967295u);
+  EXPECT_TRUE(DemoIsPlaying());
+  ClearScript();
+  EXPECT_FALSE(DemoIsPlaying());
+  EXPECT_FALSE(DemoSeed(seed));
+  ASSERT_TRUE(ParseScript("0 seed 3\n4 key down P\n", "seeded.txt", error));
+  EXPECT_FALSE(DemoIsPlaying()) << "a seed alone is no demo: the clock stays the run's own";
+
+  const struct {
+    const char* text;
+    const char* error;
+  } kBad[] = {
+      {"1 seed 5", "demo.txt:1: expected \"0 seed N\""},
+      {"0 seed 5\n0 seed 5", "demo.txt:2: a second seed line"},
+      {"0 seed 4294967296", "demo.txt:1: expected \"0 seed N\""},
+      {"0 seed -1", "demo.txt:1: expected \"0 seed N\""},
+      {"3 clock 10\n2 clock 20", "demo.txt:2: a clock reading before the one above it"},
+      {"2 clock 20\n3 clock 10", "demo.txt:2: a clock reading before the one above it"},
+      {"0 clock x", "demo.txt:1: expected \"clock MS\""},
+      {"0 clock -4", "demo.txt:1: expected \"clock MS\""},
+      {"5 size 10", "demo.txt:1: expected \"size W H\""},
+      {"5 size -1 10", "demo.txt:1: expected \"size W H\""},
+      {"5 move 40000 0", "demo.txt:1: expected \"move X Y\""},
+      {"5 wheel", "demo.txt:1: expected \"wheel N\""},
+      {"5 motion 1", "demo.txt:1: expected \"motion DX DY\""},
+      {"5 focus in held thumb", "demo.txt:1: expected \"close\", \"focus in\""},
+      {"5 focus in held", "demo.txt:1: expected \"close\", \"focus in\""},
+      {"5 focus in held none left", "demo.txt:1: expected \"close\", \"focus in\""},
+      {"5 focus out held left", "demo.txt:1: expected \"close\", \"focus in\""},
+      {"5 button down x2", "demo.txt:1: expected \"button down|up left|right|middle|x1\""},
+      {"5 key down vk256", "demo.txt:1: unknown key \"vk256\""},
+  };
+  for (const auto& c : kBad) {
+    error.clear();
+    EXPECT_FALSE(ParseScript(c.text, "demo.txt", error)) << c.text;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+  }
+  ClearScript();
+}
+
+// Every key code the window can send is written under a name that reads
+// back as the same code.
+TEST(ReplayLines, EveryKeyIsWrittenUnderANameThatReadsBack) {
+  for (int vk = 1; vk <= 255; vk++) {
+    const std::string name = KeyNameFromVk(vk);
+    EXPECT_EQ(VkFromKeyName(name), vk) << name;
+    EXPECT_EQ(name.find_first_of(" \t#"), std::string::npos) << name;
+  }
+  EXPECT_EQ(KeyNameFromVk(VK_PRIOR), "PageUp");
+  EXPECT_EQ(KeyNameFromVk(VK_NUMPAD0 + 4), "Num4");
+  EXPECT_EQ(KeyNameFromVk(VK_F2), "F2");
+}
+
+}  // namespace
