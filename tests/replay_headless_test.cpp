@@ -124,6 +124,18 @@ TEST_F(ReplayHeadless, TheSeedOfADemoMayOnlyBeRepeated) {
   EXPECT_EQ(RunIn(dir_, "--record no/such/folder/demo.txt --frames 2", &err), 2);
   EXPECT_NE(err.find("cannot write the demo file \"no/such/folder/demo.txt\""), std::string::npos)
       << err;
+  EXPECT_EQ(RunIn(dir_, "--record /dev/full --frames 2", &err), 2);
+  EXPECT_NE(err.find("cannot write the demo file \"/dev/full\""), std::string::npos) << err;
+}
+
+TEST_F(ReplayHeadless, AReplayThatReadsTheClockInOtherFramesSaysItIsOutOfStep) {
+  std::ofstream(dir_ + "/demo.txt") << "0 seed 5\n0 clock 0\n5 clock 20\n6 clock 40\n";
+  std::string err;
+  EXPECT_EQ(RunIn(dir_, "--input demo.txt", &err), 0);
+  EXPECT_NE(err.find("the demo's clock reading of frame 5 is taken at frame 0; this replay is out "
+                     "of step with the recorded run"),
+            std::string::npos)
+      << err;
 }
 
 // The buttons held as the window comes back: given by the line, the device
