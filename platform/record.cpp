@@ -40,8 +40,9 @@ long CurrentFrame(void) {
 void WritePendingMotion(void) {
   if (g_pending == Pending::kNone) return;
   bool still = g_pending == Pending::kMotion && g_pendingDx == 0 && g_pendingDy == 0;
-  if (!still) std::fprintf(g_demo, "%ld %s %ld %ld\n", g_pendingFrame,
-               g_pending == Pending::kMotion ? "motion" : "mouse", g_pendingDx, g_pendingDy);
+  if (!still)
+    std::fprintf(g_demo, "%ld %s %ld %ld\n", g_pendingFrame,
+                 g_pending == Pending::kMotion ? "motion" : "mouse", g_pendingDx, g_pendingDy);
   g_pending = Pending::kNone;
 }
 

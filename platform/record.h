@@ -23,9 +23,9 @@ bool StartRecording(const std::string& path, unsigned seed, const std::string& h
 bool StopRecording(void);
 
 // Where input reaches the game; each writes its line while recording.
-void RecordKey(int vk, bool down);                         // a key event the window takes
-void RecordMouseEvent(DWORD ofs, long data);               // one event for the mouse buffer
-void RecordPointerMotion(long dx, long dy);                // pointer motion the device gathers
+void RecordKey(int vk, bool down);                           // a key event the window takes
+void RecordMouseEvent(DWORD ofs, long data);                 // one event for the mouse buffer
+void RecordPointerMotion(long dx, long dy);                  // pointer motion the device gathers
 void RecordFocusChange(bool gained, unsigned buttons_down);  // the window gained or lost the focus
 // A message the window system (or the script) posts during the message
 // pump; only WM_SIZE, WM_MOVE and WM_CLOSE are written here (keys and the

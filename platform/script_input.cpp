@@ -17,7 +17,9 @@
 #include "platform/window_layer.h"
 
 namespace {
-enum class Kind { kKey, kMouse, kMotion, kWheel, kButton, kClose, kFocus, kSize, kMove, kClock, kSeed };
+enum class Kind {
+  kKey, kMouse, kMotion, kWheel, kButton, kClose, kFocus, kSize, kMove, kClock, kSeed
+};
 
 struct ScriptEvent {
   long frame;
@@ -155,6 +157,11 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
   return false;
 }
 
+// lParam of a size or a place: x (or the width) in the low word.
+LPARAM PackWords(long low, long high) {
+  return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
+}
+
 void SendEvent(const ScriptEvent& e) {
   switch (e.kind) {
     case Kind::kKey:
@@ -172,10 +179,10 @@ void SendEvent(const ScriptEvent& e) {
       break;
     case Kind::kSize:
       ConsoleResize(static_cast<int>(e.dx), static_cast<int>(e.dy));
-      PostWindowMessage(WM_SIZE, 0, static_cast<LPARAM>((e.dy & 0xffff) << 16 | (e.dx & 0xffff)));
+      PostWindowMessage(WM_SIZE, 0, PackWords(e.dx, e.dy));
       break;
     case Kind::kMove:
-      PostWindowMessage(WM_MOVE, 0, static_cast<LPARAM>((e.dy & 0xffff) << 16 | (e.dx & 0xffff)));
+      PostWindowMessage(WM_MOVE, 0, PackWords(e.dx, e.dy));
       break;
     case Kind::kClock:
     case Kind::kSeed:

@@ -70,8 +70,9 @@ class ReplayHeadless : public ::testing::Test {
 TEST_F(ReplayHeadless, ARunOnTheRealClockReplaysToTheSameTraceAndLastFrame) {
   // The real clock and a seed from the calendar: only the demo can tell
   // the replay what they said.
-  ASSERT_EQ(RunIn(dir_, "--frames 300 --input played.txt --record demo.txt --trace played.tsv "
-                        "--screenshot played.png"),
+  ASSERT_EQ(RunIn(dir_,
+                  "--frames 300 --input played.txt --record demo.txt --trace played.tsv "
+                  "--screenshot played.png"),
             0);
   std::vector<std::string> demo = DemoLines(dir_ + "/demo.txt");
   ASSERT_FALSE(demo.empty());
@@ -81,8 +82,9 @@ TEST_F(ReplayHeadless, ARunOnTheRealClockReplaysToTheSameTraceAndLastFrame) {
   // A virtual clock asked for on the replay gives way to the demo's
   // readings; the replay recorded again writes the same demo.
   std::string err;
-  ASSERT_EQ(RunIn(dir_, "--input demo.txt --frame-ms 50 --trace replay.tsv --screenshot replay.png "
-                        "--record again.txt",
+  ASSERT_EQ(RunIn(dir_,
+                  "--input demo.txt --frame-ms 50 --trace replay.tsv --screenshot replay.png "
+                  "--record again.txt",
                   &err),
             0);
   EXPECT_EQ(err, "");
@@ -97,8 +99,9 @@ TEST_F(ReplayHeadless, ARunOnTheRealClockReplaysToTheSameTraceAndLastFrame) {
 
 TEST_F(ReplayHeadless, ADemoCutShortEndsWhereItsFileEnds) {
   // A run that was killed leaves its demo as far as it got.
-  ASSERT_EQ(RunIn(dir_, "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "
-                        "--trace played.tsv"),
+  ASSERT_EQ(RunIn(dir_,
+                  "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "
+                  "--trace played.tsv"),
             0);
   std::vector<std::string> demo = DemoLines(dir_ + "/demo.txt");
   std::ofstream cut(dir_ + "/cut.txt");
@@ -157,11 +160,12 @@ TEST(ReplayFocus, ButtonsHeldAtAFocusChangeComeFromTheLine) {
 
 TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
   std::string error;
-  ASSERT_TRUE(ParseScript("0 seed 4294967295\n0 clock 0\n0 clock 0\n5 focus in held left x1\n"
-                          "5 focus in held none\n5 size 640 480\n5 move -10 -20\n5 wheel -120\n"
-                          "5 motion 3 -4\n5 button down x1\n5 key down Num7\n5 key down vk200\n"
-                          "7 clock 31\n",
-                          "demo.txt", error))
+  ASSERT_TRUE(
+      ParseScript("0 seed 4294967295\n0 clock 0\n0 clock 0\n5 focus in held left x1\n"
+                  "5 focus in held none\n5 size 640 480\n5 move -10 -20\n5 wheel -120\n"
+                  "5 motion 3 -4\n5 button down x1\n5 key down Num7\n5 key down vk200\n"
+                  "7 clock 31\n",
+                  "demo.txt", error))
       << error;
   unsigned seed = 0;
   EXPECT_TRUE(DemoSeed(seed));

@@ -63,7 +63,8 @@ TEST(ReplayWindow, APlayedWindowGameReplaysHeadlessAndInAWindow) {
   ASSERT_FALSE(shot.empty());
 
   // Headless.
-  const std::string command = "cd '" + played.dir() + "' && timeout 120 '" QTX_BINARY
+  const std::string command = "cd '" + played.dir() +
+                              "' && timeout 120 '" QTX_BINARY
                               "' --headless --input demo.txt --trace headless.tsv "
                               "--screenshot headless.png > /dev/null 2> headless-err.txt";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(played.dir() + "/headless-err.txt");
