@@ -58,7 +58,7 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
       {"a folder", {}, ""},
       {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
       {"cut short", cut, "The file ends early"},
-      {"four planes", SolidPcx({.xmax = 127, .ymax = 127, .planes = 4}, {1, 2, 3}),
+      {"four planes", PcxHeader({.xmax = 127, .ymax = 127, .planes = 4}),
        "How many planes are there?!?"},
       {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)"},
   };
@@ -75,8 +75,9 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
     EXPECT_NE(o.err.find("cannot load the picture " + data + "/5.pcx"), std::string::npos)
         << c.what << ": " << o.err;
     EXPECT_NE(o.out.find(data + "/5.pcx\n"), std::string::npos) << c.what << ": the name line";
-    if (*c.because)
+    if (*c.because) {
       EXPECT_NE(o.out.find(std::string(c.because) + "\n"), std::string::npos) << c.what;
+    }
   }
 }
 
