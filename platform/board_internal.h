@@ -192,6 +192,14 @@ struct BoardTri {
   BoardFastPath fast;
 };
 
+// Colour and alpha the same at every pixel: the planes are flat, so each
+// pixel's value is the base exactly.
+inline bool IsFlatBoardTri(const BoardTri& t) {
+  for (int k = kAttrR; k <= kAttrA; k++)
+    if (t.p[k].gx != 0.0f || t.p[k].gy != 0.0f) return false;
+  return true;
+}
+
 // Builds the setup of one triangle in drawn pixels (within the guard band);
 // false when nothing is drawn (degenerate or off the screen).
 bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,

@@ -38,27 +38,46 @@ void DrawRandomScene(unsigned seed) {
   guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
 }
 
+// Faces of one colour each, as the bricks draw them, over the random scene:
+// opaque, translucent and clear, and colour or alpha beyond 0..255.
+void DrawFlatFaces(unsigned seed) {
+  DrawRandomScene(seed);
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> x(-100, 740), y(-100, 580), w(2, 500);
+  auto snap = [](float v) { return std::round(v * 16) / 16; };
+  const float flat[][4] = {{40, 200, 90, 255}, {250, 10, 128, 100}, {0, 0, 255, 0},
+                           {300, -20, 77, 130}, {5, 6, 7, 400},    {128, 128, 128, 254}};
+  for (int i = 0; i < 240; i++) {
+    const float* k = flat[i % 6];
+    GrVertex v[3];
+    for (GrVertex& p : v) p = BV(snap(x(rng)), snap(y(rng)), k[0], k[1], k[2], k[3], w(rng));
+    guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
+  }
+}
+
 class BoardFrameTest : public BoardTest {
  protected:
-  Shown Draw(int scale, bool color16, int threads, bool reference, unsigned seed) {
+  Shown Draw(int scale, bool color16, int threads, bool reference, unsigned seed,
+             void (*scene)(unsigned) = DrawRandomScene) {
     Open(scale, color16, threads);
     g_boardUseReference = reference;
-    DrawRandomScene(seed);
+    scene(seed);
     return SwapAndRead();
   }
 };
 
 TEST_F(BoardFrameTest, FastSpansDrawWhatTheReferencePathDraws) {
   bool avx2 = g_boardUseAvx2;
-  for (unsigned seed : {1u, 2u, 3u}) {
-    Shown ref = Draw(1, false, 1, true, seed);
-    g_boardUseAvx2 = false;
-    Shown sse2 = Draw(1, false, 1, false, seed);
-    g_boardUseAvx2 = avx2;
-    Shown fast = Draw(1, false, 1, false, seed);
-    ASSERT_EQ(ref.px, sse2.px) << "seed " << seed;
-    ASSERT_EQ(ref.px, fast.px) << "seed " << seed << (avx2 ? " with AVX2" : "");
-  }
+  for (auto scene : {DrawRandomScene, DrawFlatFaces})
+    for (unsigned seed : {1u, 2u, 3u}) {
+      Shown ref = Draw(1, false, 1, true, seed, scene);
+      g_boardUseAvx2 = false;
+      Shown sse2 = Draw(1, false, 1, false, seed, scene);
+      g_boardUseAvx2 = avx2;
+      Shown fast = Draw(1, false, 1, false, seed, scene);
+      ASSERT_EQ(ref.px, sse2.px) << "seed " << seed;
+      ASSERT_EQ(ref.px, fast.px) << "seed " << seed << (avx2 ? " with AVX2" : "");
+    }
   Shown ref16 = Draw(1, true, 1, true, 4);
   Shown fast16 = Draw(1, true, 1, false, 4);
   EXPECT_EQ(ref16.px, fast16.px);
