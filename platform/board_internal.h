@@ -278,6 +278,9 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
 // Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 
+// Rows y0..y1-1 of a text triangle with a bilinear texture (AVX2).
+void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
+
 // Tests switch every triangle to the reference path, or the AVX2 loop off
 // (it is on where the processor has it).
 extern bool g_boardUseReference;

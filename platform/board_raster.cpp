@@ -199,6 +199,10 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
     RasterGouraudAvx2(t, target, y0, y1);
     return;
   }
+  if (g_boardUseAvx2 && t.fast == kFastText && t.bilinear) {
+    RasterTextAvx2(t, target, y0, y1);
+    return;
+  }
   EdgeWalk walk[3];
   for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
   for (int py = y0; py < y1; py++) {

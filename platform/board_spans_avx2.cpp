@@ -81,7 +81,128 @@ __attribute__((noinline)) void RasterFlatAvx2(const BoardTri& t, const BoardTarg
   }
 }
 
+// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.
+inline __m256i TexelFixed8(__m256 s, __m256 half) {
+  __m256 c = _mm256_min_ps(_mm256_max_ps(s, _mm256_set1_ps(-65536.0f)), _mm256_set1_ps(65536.0f));
+  __m256 u = _mm256_and_ps(_mm256_mul_ps(c, half), _mm256_cmp_ps(s, s, _CMP_ORD_Q));
+  __m256i i = _mm256_cvttps_epi32(u);
+  return _mm256_add_epi32(i, _mm256_castps_si256(_mm256_cmp_ps(u, _mm256_cvtepi32_ps(i), _CMP_LT_OS)));
+}
+
+// A texel index per lane wrapped or clamped into 0..mask.
+inline __m256i WrapTexel(__m256i i, __m256i mask, bool clamp) {
+  return clamp ? _mm256_max_epi32(_mm256_min_epi32(i, mask), _mm256_setzero_si256())
+               : _mm256_and_si256(i, mask);
+}
+
+// Two channels of each texel (b and r, or g and a) on the 16-bit halves of
+// its lane, filtered as SampleBoardTexel does: across with 16-bit products,
+// then down with paired multiply-adds, one rounding.
+inline __m256i FilterPair(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __m256i wl,
+                          __m256i wr, __m256i wvLo, __m256i wvHi) {
+  __m256i top = _mm256_add_epi16(_mm256_mullo_epi16(c00, wl), _mm256_mullo_epi16(c10, wr));
+  __m256i bottom = _mm256_add_epi16(_mm256_mullo_epi16(c01, wl), _mm256_mullo_epi16(c11, wr));
+  const __m256i round = _mm256_set1_epi32(8192);
+  __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(top, bottom), wvLo);
+  __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(top, bottom), wvHi);
+  lo = _mm256_srli_epi32(_mm256_add_epi32(lo, round), 14);
+  hi = _mm256_srli_epi32(_mm256_add_epi32(hi, round), 14);
+  return _mm256_packs_epi32(lo, hi);
+}
+
+// Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
+inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
 }  // namespace
+
+// Rows y0..y1-1 of a text triangle with a bilinear texture, eight pixels at
+// a time: the same operations as TextSpan and SampleBoardTexel, with the
+// four texels of each pixel gathered. A group whose texels are all clear
+// leaves the colour as it is; the blend of the others is the same formula
+// for every alpha (at 0 it gives the screen, at 255 the texel, exactly).
+void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
+  const BoardTexture& tex = *t.tex;
+  const BoardPlane &po = t.p[kAttrOow], &ps = t.p[kAttrSow], &pt = t.p[kAttrTow];
+  const __m256 halfW = _mm256_set1_ps((float)(tex.width / 2.0f));
+  const __m256 halfH = _mm256_set1_ps((float)(tex.height / 2.0f));
+  const __m256i wmask = _mm256_set1_epi32(tex.wmask), hmask = _mm256_set1_epi32(tex.hmask);
+  const __m256i one = _mm256_set1_epi32(1), c64 = _mm256_set1_epi32(64);
+  const __m256i c127 = _mm256_set1_epi32(127), c128 = _mm256_set1_epi32(128);
+  const __m256i low8 = _mm256_set1_epi32(0x00FF00FF), rgb = _mm256_set1_epi32(0x00FFFFFF);
+  const __m256i c255 = _mm256_set1_epi16(255);
+  const int* texels = (const int*)tex.argb.data();
+  const int shift = __builtin_ctz((unsigned)tex.width);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
+  const __m256 eightf = _mm256_set1_ps(8.0f);
+  EdgeWalk walk[3];
+  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
+  for (int py = y0; py < y1; py++) {
+    int xl, xr;
+    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+    float fy = (float)(py - t.y0);
+    __m256 rowO = _mm256_set1_ps(PlaneRow(po, fy)), gxO = _mm256_set1_ps(po.gx);
+    __m256 rowS = _mm256_set1_ps(PlaneRow(ps, fy)), gxS = _mm256_set1_ps(ps.gx);
+    __m256 rowT = _mm256_set1_ps(PlaneRow(pt, fy)), gxT = _mm256_set1_ps(pt.gx);
+    size_t offset = (size_t)py * target.pitch;
+    uint32_t* colour = target.c32 + offset;
+    float* depth = target.depth + offset;
+    const __m256i end = _mm256_set1_epi32(xr);
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
+    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
+    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf)) {
+      __m256 oow = _mm256_add_ps(rowO, _mm256_mul_ps(gxO, fx));
+      __m256 old = _mm256_loadu_ps(depth + px);
+      __m256 passf = _mm256_and_ps(_mm256_cmp_ps(oow, old, _CMP_GE_OS),
+                                   _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
+      int mask = _mm256_movemask_ps(passf);
+      if (mask == 0) continue;
+      _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, oow, passf));
+      __m256 sow = _mm256_add_ps(rowS, _mm256_mul_ps(gxS, fx));
+      __m256 tow = _mm256_add_ps(rowT, _mm256_mul_ps(gxT, fx));
+      __m256i u = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(sow, oow), halfW), c64);
+      __m256i v = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(tow, oow), halfH), c64);
+      __m256i iu = _mm256_srai_epi32(u, 7), iv = _mm256_srai_epi32(v, 7);
+      __m256i tx0 = WrapTexel(iu, wmask, tex.sclamp);
+      __m256i tx1 = WrapTexel(_mm256_add_epi32(iu, one), wmask, tex.sclamp);
+      __m256i row0 = _mm256_slli_epi32(WrapTexel(iv, hmask, tex.tclamp), shift);
+      __m256i row1 = _mm256_slli_epi32(WrapTexel(_mm256_add_epi32(iv, one), hmask, tex.tclamp), shift);
+      __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx0), 4);
+      __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx1), 4);
+      __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx0), 4);
+      __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx1), 4);
+      __m256i any = _mm256_srli_epi32(
+          _mm256_or_si256(_mm256_or_si256(c00, c10), _mm256_or_si256(c01, c11)), 24);
+      if ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()))) &
+           mask) == mask)
+        continue;  // every texel clear
+      // Weights on both 16-bit halves of a lane across, paired down.
+      __m256i fu = _mm256_and_si256(u, c127), fv = _mm256_and_si256(v, c127);
+      __m256i wr = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
+      __m256i wl = _mm256_sub_epi16(_mm256_set1_epi16(128), wr);
+      __m256i wv = _mm256_or_si256(_mm256_sub_epi32(c128, fv), _mm256_slli_epi32(fv, 16));
+      __m256i wvLo = _mm256_unpacklo_epi32(wv, wv), wvHi = _mm256_unpackhi_epi32(wv, wv);
+      auto br = [&](__m256i c) { return _mm256_and_si256(c, low8); };
+      auto ga = [&](__m256i c) { return _mm256_and_si256(_mm256_srli_epi32(c, 8), low8); };
+      __m256i sBR = FilterPair(br(c00), br(c10), br(c01), br(c11), wl, wr, wvLo, wvHi);
+      __m256i sGA = FilterPair(ga(c00), ga(c10), ga(c01), ga(c11), wl, wr, wvLo, wvHi);
+      // Blend: s*a + d*(255 - a) per channel, each below 65536.
+      __m256i a = _mm256_srli_epi32(sGA, 16);
+      __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+      __m256i ia2 = _mm256_sub_epi16(c255, a2);
+      __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+      __m256i dBR = br(dst), dGA = ga(dst);
+      __m256i oBR = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sBR, a2), _mm256_mullo_epi16(dBR, ia2)));
+      __m256i oGA = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sGA, a2), _mm256_mullo_epi16(dGA, ia2)));
+      __m256i out = _mm256_and_si256(_mm256_or_si256(oBR, _mm256_slli_epi32(oGA, 8)), rgb);
+      _mm256_storeu_si256((__m256i*)(colour + px),
+                          _mm256_blendv_epi8(dst, out, _mm256_castps_si256(passf)));
+    }
+  }
+}
 
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane* p = t.p;
