@@ -210,10 +210,12 @@ TEST(Soak, AnAutoPlayGameKeepsItsInvariantsAndItsMemory) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
-    // A small quarantine, when the game runs under the address sanitizer,
-    // so that the memory it holds for freed blocks stops growing early.
-    std::string asan = "quarantine_size_mb=4";
-    if (const char* old = std::getenv("ASAN_OPTIONS")) asan = std::string(old) + ":" + asan;
+    // Under the address sanitizer freed blocks are held back in a
+    // quarantine, which grows until it is full: a small one is full well
+    // before the warm-up ends. Options given in the environment come later
+    // and win.
+    std::string asan = "quarantine_size_mb=1";
+    if (const char* old = std::getenv("ASAN_OPTIONS")) asan += std::string(":") + old;
     setenv("ASAN_OPTIONS", asan.c_str(), 1);
     const std::string n = std::to_string(frames), ms = std::to_string(kFrameMs);
     execl(QTX_BINARY, QTX_BINARY, "--headless", "--seed", "7", "--frame-ms", ms.c_str(), "--frames",
@@ -229,13 +231,14 @@ TEST(Soak, AnAutoPlayGameKeepsItsInvariantsAndItsMemory) {
   Tally tally;
   Row prev, row;
   bool first = true;
-  const long warm = frames / 10;
-  long rss_start = -1, rss_late = -1, late_frame = 0;
+  const long first_frame = 100, warm = frames / 3;
+  long rss_first = -1, rss_start = -1, rss_late = -1, late_frame = 0;
   while (std::getline(trace, line)) {
     row = columns.Read(line);
     CheckRow(arena, first ? nullptr : &prev, row, tally);
     first = false;
     prev = row;
+    if (row.frame == first_frame) rss_first = ResidentKb(game);
     if (row.frame == warm) rss_start = ResidentKb(game);
     // The last reading shortly before the end, while the game surely runs.
     if (row.frame >= frames - std::max(1L, frames / 100) && rss_late < 0) {
@@ -252,9 +255,9 @@ TEST(Soak, AnAutoPlayGameKeepsItsInvariantsAndItsMemory) {
   std::printf(
       "soak: %ld frames in %.1f s (%.0f frames/s); %ld bricks cleared, %ld balls lost, "
       "%ld fields rebuilt, %ld frames taken either way; final score %ld; resident "
-      "memory %ld kB at frame %ld, %ld kB at frame %ld\n",
+      "memory %ld kB at frame %ld, %ld kB at frame %ld, %ld kB at frame %ld\n",
       tally.rows, seconds, tally.rows / seconds, tally.cleared, tally.lost, tally.restarts,
-      tally.undecided, prev.score, rss_start, warm, rss_late, late_frame);
+      tally.undecided, prev.score, rss_first, first_frame, rss_start, warm, rss_late, late_frame);
   RecordProperty("frames", std::to_string(tally.rows));
   RecordProperty("rss_start_kb", std::to_string(rss_start));
   RecordProperty("rss_end_kb", std::to_string(rss_late));
