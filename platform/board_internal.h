@@ -294,7 +294,10 @@ void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 
 // Drawing is queued and drawn in bands of rows when the queue is flushed,
 // on the frame's threads; the flush returns when all is drawn.
-void QueueBoardTri(const BoardTri& t);
+// A triangle is set up in the queue's next slot and kept by QueueBoardTri
+// (a slot not kept is used again).
+BoardTri& NextQueuedBoardTri(void);
+void QueueBoardTri(void);
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
 void FlushBoardQueue(void);
 void StartBoardThreads(int threads);

@@ -368,9 +368,9 @@ bool Finite(const GrVertex& p) {
 
 void SubmitTri(const GrVertex& a, const GrVertex& b, const GrVertex& c) {
   const BoardFrame& f = g_boardFrame;
-  BoardTri t;
-  if (SetupBoardTri(a, b, c, SnapshotBoardState(), f.color16, f.width, f.height, t))
-    QueueBoardTri(t);
+  if (SetupBoardTri(a, b, c, SnapshotBoardState(), f.color16, f.width, f.height,
+                    NextQueuedBoardTri()))
+    QueueBoardTri();
 }
 
 // A triangle in drawn pixels.

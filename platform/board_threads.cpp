@@ -28,7 +28,13 @@ struct Command {
 
 const int kBandRows = 16;
 
+// The queue keeps its records from one flush to the next, so a triangle is
+// set up in place and nothing is zeroed or copied again.
 std::vector<Command> s_queue;
+size_t s_queued = 0;
+// For each band, the queued commands that reach it, in queue order: a band
+// walks only its own.
+std::vector<std::vector<uint32_t>> s_bands;
 std::deque<BoardState> s_snapshots;  // stable addresses while queued
 std::vector<std::thread> s_workers;
 std::mutex s_mutex;
@@ -44,16 +50,29 @@ long s_work = 0;  // pixels in the boxes of the queued commands
 // 1 is drawn faster on one core than on all of them).
 const long kParallelWork = 2L * 1280 * 960;
 
+Command& NextCommand(void) {
+  if (s_queued == s_queue.size()) s_queue.resize(s_queue.size() * 2 + 256);
+  return s_queue[s_queued];
+}
+
+// Keeps the next command, for the bands of rows y0..y1-1.
+void KeepCommand(int y0, int y1) {
+  size_t bands = (size_t)(g_boardFrame.height + kBandRows - 1) / kBandRows;
+  if (s_bands.size() < bands) s_bands.resize(bands);
+  for (int b = y0 / kBandRows; b * kBandRows < y1; b++) s_bands[b].push_back((uint32_t)s_queued);
+  s_queued++;
+}
+
 void DrawBands(int index, int count) {
   int height = g_boardFrame.height;
   for (int band = index; band * kBandRows < height; band += count) {
     int y0 = band * kBandRows, y1 = std::min(height, y0 + kBandRows);
-    for (const Command& c : s_queue) {
-      if (c.clear) {
+    for (uint32_t i : s_bands[band]) {
+      const Command& c = s_queue[i];
+      if (c.clear)
         ClearBoardRows(c.target, c.rgb, c.key, c.colour, c.depth, y0, y1);
-      } else if (c.tri.y0 < y1 && c.tri.y1 > y0) {
+      else
         RasterBoardTri(c.tri, c.target, y0, y1);
-      }
     }
   }
 }
@@ -105,28 +124,30 @@ const BoardState* SnapshotBoardState(void) {
 // with the queue's memory bounded.
 static const size_t kMaxQueued = 1 << 16;
 
-void QueueBoardTri(const BoardTri& t) {
-  Command c{};
+BoardTri& NextQueuedBoardTri(void) { return NextCommand().tri; }
+
+void QueueBoardTri(void) {
+  Command& c = NextCommand();
+  const BoardTri& t = c.tri;
   c.clear = false;
-  c.tri = t;
   c.target = CurrentBoardTarget(t.state->renderBuffer);
-  s_queue.push_back(c);
   s_work += (long)(t.x1 - t.x0) * (t.y1 - t.y0);
-  if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
+  KeepCommand(t.y0, t.y1);
+  if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
-  Command c{};
+  Command& c = NextCommand();
   c.clear = true;
   c.rgb = rgb, c.key = key, c.colour = colour, c.depth = depth;
   c.target = CurrentBoardTarget(g_boardState.renderBuffer);
-  s_queue.push_back(c);
   s_work += (long)c.target.width * c.target.height;
-  if (s_queue.size() >= kMaxQueued) FlushBoardQueue();
+  KeepCommand(0, c.target.height);
+  if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
 void FlushBoardQueue(void) {
-  if (s_queue.empty()) return;
+  if (s_queued == 0) return;
   if (s_threads == 1 || s_work < kParallelWork) {
     DrawBands(0, 1);
   } else {
@@ -140,7 +161,8 @@ void FlushBoardQueue(void) {
     std::unique_lock<std::mutex> lock(s_mutex);
     s_done.wait(lock, [] { return s_running == 0; });
   }
-  s_queue.clear();
+  s_queued = 0;
+  for (std::vector<uint32_t>& band : s_bands) band.clear();
   s_snapshots.clear();
   s_work = 0;
 }
