@@ -64,7 +64,6 @@ __attribute__((noinline)) void RasterFlatAvx2(const BoardTri& t, const BoardTarg
       __m256 old = _mm256_loadu_ps(depth + px);
       __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
                                    _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
-      if (_mm256_movemask_ps(passf) == 0) continue;
       __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
       __m256i out = solid;
       if (!opaque) {
