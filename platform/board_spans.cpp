@@ -4,8 +4,8 @@
 // float operations and order, so the pictures agree to the bit; the tests
 // hold them to that.
 //
-// The Gouraud loop also comes eight pixels wide (board_spans_avx2.cpp, a
-// whole triangle at a time), used where the processor has AVX2.
+// The Gouraud and text loops also come eight pixels wide, a whole triangle
+// at a time (board_spans_avx2.cpp), used where the processor has AVX2.
 //
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and

@@ -1,7 +1,9 @@
-// The Gouraud triangles of board_spans.cpp eight pixels at a time, rows and
-// all, for processors with AVX2 (chosen at run time). Same operations in the same
-// order as the four-wide loop and ShadeBoardPixel, so the same picture.
-// Built with -mavx2 and without contraction of multiply-adds.
+// The board's hot loops eight pixels at a time, whole triangles at a time,
+// for processors with AVX2 (chosen at run time): Gouraud triangles, faces
+// of one colour (the bricks) and bilinear text. Same operations in the same
+// order as the four-wide loops of board_spans.cpp and ShadeBoardPixel, so
+// the same picture. Built with -mavx2 and without contraction of
+// multiply-adds.
 #include <immintrin.h>
 
 #include "platform/board_internal.h"
@@ -30,7 +32,7 @@ inline __m256i Div255x8(__m256i x) {
 // colour is the same clamped value at every pixel, so only the depth is
 // iterated, and the blend s*a + d*(255 - a) runs on 16-bit channels,
 // sixteen to a register: each term stays below 65536, as in Div255.
-__attribute__((noinline)) void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
+void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane& po = t.p[kAttrOow];
   int rgba[4];
   for (int k = 0; k < 4; k++) rgba[k] = ClampToIntScalar(t.p[k].base);

@@ -3,10 +3,11 @@
 // draws them when the queue is flushed: at grSstIdle, at the swap, before
 // a texture download and when the front buffer is read. The queue is drawn
 // band by band (16 rows), so that a band's colour and depth stay in the
-// cache from its clear to its last triangle. With several threads each
-// draws the whole queue in order into its own bands, so each pixel sees the
-// same operations in the same order as on one thread: the pictures are the
-// same to the bit.
+// cache from its clear to its last triangle; each command is listed in the
+// bands it reaches as it is queued. With several threads each draws its
+// own bands, their commands in queue order, so each pixel sees the same
+// operations in the same order as on one thread: the pictures are the same
+// to the bit.
 #include <algorithm>
 #include <condition_variable>
 #include <deque>

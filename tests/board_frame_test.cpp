@@ -38,9 +38,10 @@ void DrawRandomScene(unsigned seed) {
   guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
 }
 
-// Faces of one colour each, as the bricks draw them, over the random scene:
-// opaque, translucent and clear, and colour or alpha beyond 0..255.
-void DrawFlatFaces(unsigned seed) {
+// Over the random scene: faces of one colour each, as the bricks draw
+// them (opaque, translucent and clear, and colour or alpha beyond 0..255),
+// and a texture clamped at its borders, read beyond them.
+void DrawMoreStates(unsigned seed) {
   DrawRandomScene(seed);
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> x(-100, 740), y(-100, 580), w(2, 500);
@@ -53,6 +54,27 @@ void DrawFlatFaces(unsigned seed) {
     for (GrVertex& p : v) p = BV(snap(x(rng)), snap(y(rng)), k[0], k[1], k[2], k[3], w(rng));
     guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
   }
+  GrMipMapId_t id = guTexAllocateMemory(
+      GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 128, 128, GR_TEXFMT_ARGB_1555, GR_MIPMAP_DISABLE,
+      GR_LOD_128, GR_LOD_128, GR_ASPECT_1x1, GR_TEXTURECLAMP_CLAMP, GR_TEXTURECLAMP_CLAMP,
+      GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR, 0.0f, FXFALSE);
+  std::vector<uint16_t> px(128 * 128);
+  for (size_t i = 0; i < px.size(); i++) px[i] = (uint16_t)((i * 40503u) >> 3);
+  guTexDownloadMipMap(id, px.data(), nullptr);
+  SetTextState();
+  guTexSource(id);
+  const float xs[4] = {300, 420, 430, 290}, ys[4] = {300, 310, 200, 190};
+  const float s[4] = {-60, 330, 300, -20}, t[4] = {-40, -10, 290, 310}, z[4] = {2, 3, 4, 2};
+  GrVertex v[4];
+  for (int i = 0; i < 4; i++) {
+    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, z[i]);
+    v[i].tmuvtx[0].sow = s[i] / z[i], v[i].tmuvtx[0].tow = t[i] / z[i];
+  }
+  guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
+  guDrawTriangleWithClip(&v[2], &v[3], &v[0]);
+  guTexSource(GR_NULL_MIPMAP_HANDLE);
+  SetGameState();
+  guColorCombineFunction(GR_COLORCOMBINE_ITRGB);
 }
 
 class BoardFrameTest : public BoardTest {
@@ -68,7 +90,7 @@ class BoardFrameTest : public BoardTest {
 
 TEST_F(BoardFrameTest, FastSpansDrawWhatTheReferencePathDraws) {
   bool avx2 = g_boardUseAvx2;
-  for (auto scene : {DrawRandomScene, DrawFlatFaces})
+  for (auto scene : {DrawRandomScene, DrawMoreStates})
     for (unsigned seed : {1u, 2u, 3u}) {
       Shown ref = Draw(1, false, 1, true, seed, scene);
       g_boardUseAvx2 = false;
