@@ -213,6 +213,12 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
 }
 
+// A screen position in 1/16 pixels, rounded to nearest (ties to even), as
+// llrint rounds, without a call into the library.
+static inline int64_t RoundToGrid(float v) {
+  return _mm_cvtsd_si64(_mm_set_sd((double)v * 16.0));
+}
+
 static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaque,
                                     const BoardTexture* tex) {
   if (color16 || s.depthMode != GR_DEPTHBUFFER_WBUFFER || s.depthFunc != GR_CMP_LEQUAL ||
@@ -239,8 +245,8 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   const GrVertex* v[3] = {&a, &b, &c};
   int64_t X[3], Y[3];
   for (int i = 0; i < 3; i++) {
-    X[i] = std::llrint((double)v[i]->x * 16.0);
-    Y[i] = std::llrint((double)v[i]->y * 16.0);
+    X[i] = RoundToGrid(v[i]->x);
+    Y[i] = RoundToGrid(v[i]->y);
   }
   int64_t area = (X[1] - X[0]) * (Y[2] - Y[0]) - (Y[1] - Y[0]) * (X[2] - X[0]);
   if (area == 0) return false;
