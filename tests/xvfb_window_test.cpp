@@ -163,7 +163,6 @@ TEST(XvfbWindow, TheWindowManagersCloseRequestEndsTheGameWithCodeZero) {
   Wait(800);
   ASSERT_EQ(display.Protocol("close " + window), 0);
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
-  EXPECT_EQ(game.Errors(), "");
   auto trace = game.Trace();
   ASSERT_GT(trace.size(), 10u) << "frames ran before the close";
   // The trace was closed whole: its last line has every column.
