@@ -278,6 +278,10 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
 // Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 
+// n 32-bit words from p (colour or depth) set to value, 32 bytes a store
+// (AVX2).
+void FillBoardAvx2(void* p, size_t n, uint32_t value);
+
 // Rows y0..y1-1 of a text triangle with a bilinear texture (AVX2).
 void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 

@@ -3,6 +3,7 @@
 // the display.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/board_internal.h"
 #include "platform/display.h"
@@ -48,8 +49,13 @@ BoardTarget CurrentBoardTarget(int buffer) {
 
 void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, bool depth,
                     int y0, int y1) {
-  size_t w = (size_t)t.pitch;
-  if (colour && t.c32) std::fill(t.c32 + y0 * w, t.c32 + y1 * w, rgb);
+  size_t w = (size_t)t.pitch, n = (size_t)(y1 - y0) * w;
+  if (colour && t.c32) {
+    if (g_boardUseAvx2)
+      FillBoardAvx2(t.c32 + y0 * w, n, rgb);
+    else
+      std::fill(t.c32 + y0 * w, t.c32 + y1 * w, rgb);
+  }
   if (colour && t.c16) {
     int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
     for (int y = y0; y < y1; y++) {
@@ -59,7 +65,15 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
       for (int x = 0; x < t.width; x++) row[x] = pattern[x & 3];
     }
   }
-  if (depth) std::fill(t.depth + y0 * w, t.depth + y1 * w, key);
+  if (depth) {
+    if (g_boardUseAvx2) {
+      uint32_t bits;
+      std::memcpy(&bits, &key, sizeof bits);
+      FillBoardAvx2(t.depth + y0 * w, n, bits);
+    } else {
+      std::fill(t.depth + y0 * w, t.depth + y1 * w, key);
+    }
+  }
 }
 
 void OpenBoardFrame(void) {

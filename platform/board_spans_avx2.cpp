@@ -6,6 +6,8 @@
 // multiply-adds.
 #include <immintrin.h>
 
+#include <cstring>
+
 #include "platform/board_internal.h"
 
 namespace {
@@ -266,4 +268,17 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
       _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
     }
   }
+}
+
+void FillBoardAvx2(void* p, size_t n, uint32_t value) {
+  const __m256i v = _mm256_set1_epi32((int)value);
+  char* out = (char*)p;
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32, out += 128) {
+    _mm256_storeu_si256((__m256i*)out, v);
+    _mm256_storeu_si256((__m256i*)(out + 32), v);
+    _mm256_storeu_si256((__m256i*)(out + 64), v);
+    _mm256_storeu_si256((__m256i*)(out + 96), v);
+  }
+  for (; i < n; i++, out += 4) std::memcpy(out, &value, 4);
 }
