@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,7 +56,11 @@ std::vector<double> TimeGameFrames(long frames, int scale, int threads) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t child = fork();
-  if (child < 0) return {};
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
   if (child == 0) {
     close(fds[0]);
     g_frameEnds.reserve((size_t)frames + 16);
@@ -71,11 +76,13 @@ std::vector<double> TimeGameFrames(long frames, int scale, int threads) {
     _exit(ok ? 0 : 1);
   }
   close(fds[1]);
-  std::vector<double> lengths;
-  double buf[512];
+  std::vector<char> bytes;
+  char buf[4096];
   ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) lengths.insert(lengths.end(), buf, buf + n / sizeof(double));
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
   close(fds[0]);
+  std::vector<double> lengths(bytes.size() / sizeof(double));
+  std::memcpy(lengths.data(), bytes.data(), lengths.size() * sizeof(double));
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
