@@ -266,6 +266,13 @@ inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& 
   return lo < hi;
 }
 
+// An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
+inline int ClampColour(float v) {
+  v = v > 0.0f ? v : 0.0f;
+  v = v < 255.0f ? v : 255.0f;
+  return (int)v;
+}
+
 // Rounded x / 255 for 0 <= x <= 65535 (exact), used by every path.
 inline int Div255(int x) {
   x += 128;

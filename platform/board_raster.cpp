@@ -39,12 +39,6 @@ bool g_boardUseReference = false;
 static const double kGuardPixels = 1048576.0;  // 2^20: |X|, |Y| < 2^24 in 1/16 pixels
 static const double kClipPixels = 8192.0;      // the band big triangles are cut to
 
-static inline int ClampColour(float v) {
-  v = v > 0.0f ? v : 0.0f;
-  v = v < 255.0f ? v : 255.0f;
-  return (int)v;
-}
-
 // Depth compare of the new point against the stored one, on w: the keys
 // are 1/w, so "w less" is "key greater".
 static inline bool DepthPasses(GrCmpFnc_t f, float key, float stored) {

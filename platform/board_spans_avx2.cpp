@@ -18,33 +18,32 @@ inline __m256i ClampToInt(__m256 v) {
   return _mm256_cvttps_epi32(v);
 }
 
-// ClampColour of board_raster.cpp: NaN to 0.
-inline int ClampToIntScalar(float v) {
-  v = v > 0.0f ? v : 0.0f;
-  v = v < 255.0f ? v : 255.0f;
-  return (int)v;
-}
-
 inline __m256i Div255x8(__m256i x) {
   x = _mm256_add_epi32(x, _mm256_set1_epi32(128));
   return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
 }
 
+// Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
+inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
 // A triangle of one colour and one alpha throughout (a brick face): its
 // colour is the same clamped value at every pixel, so only the depth is
 // iterated, and the blend s*a + d*(255 - a) runs on 16-bit channels,
-// sixteen to a register: each term stays below 65536, as in Div255.
+// sixteen to a register: each term stays below 65536, as in Div255. Every
+// group is blended and stored under its mask, with no branch on the depth
+// test (most groups of the translucent bricks pass it).
 void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane& po = t.p[kAttrOow];
   int rgba[4];
-  for (int k = 0; k < 4; k++) rgba[k] = ClampToIntScalar(t.p[k].base);
+  for (int k = 0; k < 4; k++) rgba[k] = ClampColour(t.p[k].base);
   const int a = rgba[kAttrA], ia = 255 - a;
   // Per pixel b, g, r, and the colour buffer's unused top byte (kept 0).
   const __m256i inverse = _mm256_set1_epi64x(((int64_t)ia << 32) | ((int64_t)ia << 16) | ia);
-  const __m256i source = _mm256_set1_epi64x(((int64_t)128 << 48) |
-                                            ((int64_t)(rgba[0] * a + 128) << 32) |
-                                            ((int64_t)(rgba[1] * a + 128) << 16) |
-                                            (rgba[2] * a + 128));
+  const __m256i source = _mm256_set1_epi64x(((int64_t)(rgba[0] * a) << 32) |
+                                            ((int64_t)(rgba[1] * a) << 16) | (rgba[2] * a));
   const __m256i solid = _mm256_set1_epi32((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
   const bool opaque = a == 255;
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
@@ -71,11 +70,10 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
       __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
       __m256i out = solid;
       if (!opaque) {
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse), source);
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse), source);
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, _mm256_srli_epi16(lo, 8)), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, _mm256_srli_epi16(hi, 8)), 8);
-        out = _mm256_packus_epi16(lo, hi);
+        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse);
+        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse);
+        out = _mm256_packus_epi16(Div255x16(_mm256_add_epi16(lo, source)),
+                                  Div255x16(_mm256_add_epi16(hi, source)));
       }
       __m256i pass = _mm256_castps_si256(passf);
       _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
@@ -111,12 +109,6 @@ inline __m256i FilterPair(__m256i c00, __m256i c10, __m256i c01, __m256i c11, __
   lo = _mm256_srli_epi32(_mm256_add_epi32(lo, round), 14);
   hi = _mm256_srli_epi32(_mm256_add_epi32(hi, round), 14);
   return _mm256_packs_epi32(lo, hi);
-}
-
-// Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
-inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
 }  // namespace
