@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shell/3dstart.h"
 #include "tests/world_fixture.h"
 #include "world/collision.h"
 
@@ -22,23 +23,9 @@ bool AtServePoint(void) { return Ball.eye.x == 0 && Ball.eye.y == 0 && Ball.eye.
 // The world's steps of one frame, in the frame loop's order. Tells whether
 // the collision step served the ball again.
 bool StepWorld(float step) {
-  Ball.ox = Ball.eye.x;
-  Ball.oy = Ball.eye.y;
-  Ball.oz = Ball.eye.z;
-  Ball.eye.x += step * Ball.dx;
-  Ball.eye.y += step * Ball.dy;
-  Ball.eye.z += step * Ball.dz;
-  if (Ball.dz > 0 && Ball.dz < 20) {
-    Ball.dz = 21;
-  } else if (Ball.dz > -20 && Ball.dz < 0) {
-    Ball.dz = -21;
-  } else if (Ball.dz == 0) {
-    Ball.dz = 21;
-  }
-  if (Comp) {
-    Bricks[Paddle].x = Ball.eye.x;
-    Bricks[Paddle].y = Ball.eye.y;
-  }
+  Pause = 0;
+  dt2 = step;
+  StepBall();
   const bool stood = AtServePoint();
   CollisionDetection();
   return !stood && AtServePoint();
