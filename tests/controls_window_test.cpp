@@ -5,62 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/xvfb_fixture.h"
 
 namespace {
 
-bool OnPath(const char* program) {
-  return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// A virtual display for the length of a test.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The display number and a newline, written once the server is up.
-    std::string text;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') text += c;
-    close(fds[0]);
-    if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos)
-      name_ = ":" + text;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string name_;
-};
-
-int Xdotool(const std::string& display, const std::string& args) {
-  return std::system(("DISPLAY=" + display + " xdotool " + args + " >/dev/null 2>&1").c_str());
-}
+using xvfb_test::Wait;
 
 std::vector<std::vector<std::string>> ReadTrace(const std::string& path) {
   std::ifstream in(path);
@@ -75,8 +31,9 @@ std::vector<std::vector<std::string>> ReadTrace(const std::string& path) {
 }
 
 TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
-  if (!OnPath("Xvfb") || !OnPath("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
-  VirtualDisplay display;
+  if (!xvfb_test::OnPath("Xvfb") || !xvfb_test::OnPath("xdotool"))
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  xvfb_test::Display display;
   ASSERT_FALSE(display.name().empty()) << "the virtual display did not start";
 
   char folder[] = "/tmp/qtx_window_XXXXXX";
@@ -98,25 +55,25 @@ TEST(ControlsWindow, ThePointerSteersThePaddleAndTheRightButtonTheCamera) {
 
   bool shown = false, ended = false;
   int status = 0;
-  for (int i = 0; i < 200 && !shown && !ended; i++, Pause(100)) {
-    shown = Xdotool(display.name(), "search --name Quibbletronix") == 0;
+  for (int i = 0; i < 200 && !shown && !ended; i++, Wait(100)) {
+    shown = display.Xdotool("search --name Quibbletronix") == 0;
     ended = waitpid(game, &status, WNOHANG) == game;
   }
   const bool ended_early = ended;
-  Pause(700);  // the pause is left in the first frames
-  Xdotool(display.name(), "mousemove_relative -- 15 0");
-  Pause(300);
-  Xdotool(display.name(), "mousemove_relative -- 0 -10");
-  Pause(300);
-  Xdotool(display.name(), "mousedown 3");
-  Pause(300);
-  Xdotool(display.name(), "mousemove_relative -- 20 0");
-  Pause(300);
-  Xdotool(display.name(), "mouseup 3");
-  Pause(300);
-  Xdotool(display.name(), "key q");
+  Wait(700);  // the pause is left in the first frames
+  display.Xdotool("mousemove_relative -- 15 0");
+  Wait(300);
+  display.Xdotool("mousemove_relative -- 0 -10");
+  Wait(300);
+  display.Xdotool("mousedown 3");
+  Wait(300);
+  display.Xdotool("mousemove_relative -- 20 0");
+  Wait(300);
+  display.Xdotool("mouseup 3");
+  Wait(300);
+  display.Xdotool("key q");
 
-  for (int i = 0; i < 100 && !ended; i++, Pause(100)) ended = waitpid(game, &status, WNOHANG) == game;
+  for (int i = 0; i < 100 && !ended; i++, Wait(100)) ended = waitpid(game, &status, WNOHANG) == game;
   if (!ended) {
     kill(game, SIGKILL);
     waitpid(game, &status, 0);
