@@ -29,6 +29,35 @@ inline __m256i Div255x16(__m256i x) {
   return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
 }
 
+// Walks rows y0..y1-1 of a triangle: for each row with pixels, row(py)
+// sets up the row, then group(colour, depth, px, fx, inSpan) draws the
+// groups of eight from the span's first pixel, with fx the lanes' offsets
+// from the box's left edge (counted up by 8 exactly: whole numbers far below
+// 2^24) and inSpan the lanes before the span's end. The last group's lanes
+// past the end stay inside the row's padding.
+template <class Row, class Group>
+inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int y0, int y1,
+                              Row row, Group group) {
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
+  const __m256 eightf = _mm256_set1_ps(8.0f);
+  EdgeWalk walk[3];
+  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
+  for (int py = y0; py < y1; py++) {
+    int xl, xr;
+    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+    row(py);
+    size_t offset = (size_t)py * target.pitch;
+    uint32_t* colour = target.c32 + offset;
+    float* depth = target.depth + offset;
+    const __m256i end = _mm256_set1_epi32(xr);
+    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
+    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
+    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf))
+      group(colour, depth, px, fx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
+  }
+}
+
 // A triangle of one colour and one alpha throughout (a brick face): its
 // colour is the same clamped value at every pixel, so only the depth is
 // iterated, and the blend s*a + d*(255 - a) runs on 16-bit channels,
@@ -46,40 +75,28 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
                                             ((int64_t)(rgba[1] * a) << 16) | (rgba[2] * a));
   const __m256i solid = _mm256_set1_epi32((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
   const bool opaque = a == 255;
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), zero = _mm256_setzero_si256();
-  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
+  const __m256i zero = _mm256_setzero_si256();
   const __m256 base = _mm256_set1_ps(po.base), gy = _mm256_set1_ps(po.gy), gx = _mm256_set1_ps(po.gx);
-  const __m256 eightf = _mm256_set1_ps(8.0f);
-  EdgeWalk walk[3];
-  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
-  for (int py = y0; py < y1; py++) {
-    int xl, xr;
-    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
-    __m256 row = _mm256_add_ps(base, _mm256_mul_ps(gy, _mm256_set1_ps((float)(py - t.y0))));
-    size_t offset = (size_t)py * target.pitch;
-    uint32_t* colour = target.c32 + offset;
-    float* depth = target.depth + offset;
-    const __m256i end = _mm256_set1_epi32(xr);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
-    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
-    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf)) {
-      __m256 key = _mm256_add_ps(row, _mm256_mul_ps(gx, fx));
-      __m256 old = _mm256_loadu_ps(depth + px);
-      __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
-                                   _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
-      __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
-      __m256i out = solid;
-      if (!opaque) {
-        __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse);
-        __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse);
-        out = _mm256_packus_epi16(Div255x16(_mm256_add_epi16(lo, source)),
-                                  Div255x16(_mm256_add_epi16(hi, source)));
-      }
-      __m256i pass = _mm256_castps_si256(passf);
-      _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
-      _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
-    }
-  }
+  __m256 row;
+  WalkGroupsOfEight(
+      t, target, y0, y1,
+      [&](int py) { row = _mm256_add_ps(base, _mm256_mul_ps(gy, _mm256_set1_ps((float)(py - t.y0)))); },
+      [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
+        __m256 key = _mm256_add_ps(row, _mm256_mul_ps(gx, fx));
+        __m256 old = _mm256_loadu_ps(depth + px);
+        __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS), inSpan);
+        __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+        __m256i out = solid;
+        if (!opaque) {
+          __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse);
+          __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse);
+          out = _mm256_packus_epi16(Div255x16(_mm256_add_epi16(lo, source)),
+                                    Div255x16(_mm256_add_epi16(hi, source)));
+        }
+        __m256i pass = _mm256_castps_si256(passf);
+        _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
+        _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+      });
 }
 
 // floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.
@@ -130,73 +147,62 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   const __m256i c255 = _mm256_set1_epi16(255);
   const int* texels = (const int*)tex.argb.data();
   const int shift = __builtin_ctz((unsigned)tex.width);
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
-  const __m256 eightf = _mm256_set1_ps(8.0f);
-  EdgeWalk walk[3];
-  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
-  for (int py = y0; py < y1; py++) {
-    int xl, xr;
-    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+  const __m256 gxO = _mm256_set1_ps(po.gx), gxS = _mm256_set1_ps(ps.gx), gxT = _mm256_set1_ps(pt.gx);
+  __m256 rowO, rowS, rowT;
+  auto row = [&](int py) {
     float fy = (float)(py - t.y0);
-    __m256 rowO = _mm256_set1_ps(PlaneRow(po, fy)), gxO = _mm256_set1_ps(po.gx);
-    __m256 rowS = _mm256_set1_ps(PlaneRow(ps, fy)), gxS = _mm256_set1_ps(ps.gx);
-    __m256 rowT = _mm256_set1_ps(PlaneRow(pt, fy)), gxT = _mm256_set1_ps(pt.gx);
-    size_t offset = (size_t)py * target.pitch;
-    uint32_t* colour = target.c32 + offset;
-    float* depth = target.depth + offset;
-    const __m256i end = _mm256_set1_epi32(xr);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
-    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
-    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf)) {
-      __m256 oow = _mm256_add_ps(rowO, _mm256_mul_ps(gxO, fx));
-      __m256 old = _mm256_loadu_ps(depth + px);
-      __m256 passf = _mm256_and_ps(_mm256_cmp_ps(oow, old, _CMP_GE_OS),
-                                   _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
-      int mask = _mm256_movemask_ps(passf);
-      if (mask == 0) continue;
-      _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, oow, passf));
-      __m256 sow = _mm256_add_ps(rowS, _mm256_mul_ps(gxS, fx));
-      __m256 tow = _mm256_add_ps(rowT, _mm256_mul_ps(gxT, fx));
-      __m256i u = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(sow, oow), halfW), c64);
-      __m256i v = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(tow, oow), halfH), c64);
-      __m256i iu = _mm256_srai_epi32(u, 7), iv = _mm256_srai_epi32(v, 7);
-      __m256i tx0 = WrapTexel(iu, wmask, tex.sclamp);
-      __m256i tx1 = WrapTexel(_mm256_add_epi32(iu, one), wmask, tex.sclamp);
-      __m256i row0 = _mm256_slli_epi32(WrapTexel(iv, hmask, tex.tclamp), shift);
-      __m256i row1 = _mm256_slli_epi32(WrapTexel(_mm256_add_epi32(iv, one), hmask, tex.tclamp), shift);
-      __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx0), 4);
-      __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx1), 4);
-      __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx0), 4);
-      __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx1), 4);
-      __m256i any = _mm256_srli_epi32(
-          _mm256_or_si256(_mm256_or_si256(c00, c10), _mm256_or_si256(c01, c11)), 24);
-      if ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()))) &
-           mask) == mask)
-        continue;  // every texel clear
-      // Weights on both 16-bit halves of a lane across, paired down.
-      __m256i fu = _mm256_and_si256(u, c127), fv = _mm256_and_si256(v, c127);
-      __m256i wr = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
-      __m256i wl = _mm256_sub_epi16(_mm256_set1_epi16(128), wr);
-      __m256i wv = _mm256_or_si256(_mm256_sub_epi32(c128, fv), _mm256_slli_epi32(fv, 16));
-      __m256i wvLo = _mm256_unpacklo_epi32(wv, wv), wvHi = _mm256_unpackhi_epi32(wv, wv);
-      auto br = [&](__m256i c) { return _mm256_and_si256(c, low8); };
-      auto ga = [&](__m256i c) { return _mm256_and_si256(_mm256_srli_epi32(c, 8), low8); };
-      __m256i sBR = FilterPair(br(c00), br(c10), br(c01), br(c11), wl, wr, wvLo, wvHi);
-      __m256i sGA = FilterPair(ga(c00), ga(c10), ga(c01), ga(c11), wl, wr, wvLo, wvHi);
-      // Blend: s*a + d*(255 - a) per channel, each below 65536.
-      __m256i a = _mm256_srli_epi32(sGA, 16);
-      __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-      __m256i ia2 = _mm256_sub_epi16(c255, a2);
-      __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
-      __m256i dBR = br(dst), dGA = ga(dst);
-      __m256i oBR = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sBR, a2), _mm256_mullo_epi16(dBR, ia2)));
-      __m256i oGA = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sGA, a2), _mm256_mullo_epi16(dGA, ia2)));
-      __m256i out = _mm256_and_si256(_mm256_or_si256(oBR, _mm256_slli_epi32(oGA, 8)), rgb);
-      _mm256_storeu_si256((__m256i*)(colour + px),
-                          _mm256_blendv_epi8(dst, out, _mm256_castps_si256(passf)));
-    }
-  }
+    rowO = _mm256_set1_ps(PlaneRow(po, fy));
+    rowS = _mm256_set1_ps(PlaneRow(ps, fy));
+    rowT = _mm256_set1_ps(PlaneRow(pt, fy));
+  };
+  auto group = [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
+    __m256 oow = _mm256_add_ps(rowO, _mm256_mul_ps(gxO, fx));
+    __m256 old = _mm256_loadu_ps(depth + px);
+    __m256 passf = _mm256_and_ps(_mm256_cmp_ps(oow, old, _CMP_GE_OS), inSpan);
+    int mask = _mm256_movemask_ps(passf);
+    if (mask == 0) return;
+    _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, oow, passf));
+    __m256 sow = _mm256_add_ps(rowS, _mm256_mul_ps(gxS, fx));
+    __m256 tow = _mm256_add_ps(rowT, _mm256_mul_ps(gxT, fx));
+    __m256i u = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(sow, oow), halfW), c64);
+    __m256i v = _mm256_sub_epi32(TexelFixed8(_mm256_div_ps(tow, oow), halfH), c64);
+    __m256i iu = _mm256_srai_epi32(u, 7), iv = _mm256_srai_epi32(v, 7);
+    __m256i tx0 = WrapTexel(iu, wmask, tex.sclamp);
+    __m256i tx1 = WrapTexel(_mm256_add_epi32(iu, one), wmask, tex.sclamp);
+    __m256i row0 = _mm256_slli_epi32(WrapTexel(iv, hmask, tex.tclamp), shift);
+    __m256i row1 = _mm256_slli_epi32(WrapTexel(_mm256_add_epi32(iv, one), hmask, tex.tclamp), shift);
+    __m256i c00 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx0), 4);
+    __m256i c10 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row0, tx1), 4);
+    __m256i c01 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx0), 4);
+    __m256i c11 = _mm256_i32gather_epi32(texels, _mm256_add_epi32(row1, tx1), 4);
+    __m256i any = _mm256_srli_epi32(
+        _mm256_or_si256(_mm256_or_si256(c00, c10), _mm256_or_si256(c01, c11)), 24);
+    if ((_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(any, _mm256_setzero_si256()))) &
+         mask) == mask)
+      return;  // every texel clear
+    // Weights on both 16-bit halves of a lane across, paired down.
+    __m256i fu = _mm256_and_si256(u, c127), fv = _mm256_and_si256(v, c127);
+    __m256i wr = _mm256_or_si256(fu, _mm256_slli_epi32(fu, 16));
+    __m256i wl = _mm256_sub_epi16(_mm256_set1_epi16(128), wr);
+    __m256i wv = _mm256_or_si256(_mm256_sub_epi32(c128, fv), _mm256_slli_epi32(fv, 16));
+    __m256i wvLo = _mm256_unpacklo_epi32(wv, wv), wvHi = _mm256_unpackhi_epi32(wv, wv);
+    auto br = [&](__m256i c) { return _mm256_and_si256(c, low8); };
+    auto ga = [&](__m256i c) { return _mm256_and_si256(_mm256_srli_epi32(c, 8), low8); };
+    __m256i sBR = FilterPair(br(c00), br(c10), br(c01), br(c11), wl, wr, wvLo, wvHi);
+    __m256i sGA = FilterPair(ga(c00), ga(c10), ga(c01), ga(c11), wl, wr, wvLo, wvHi);
+    // Blend: s*a + d*(255 - a) per channel, each below 65536.
+    __m256i a = _mm256_srli_epi32(sGA, 16);
+    __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    __m256i ia2 = _mm256_sub_epi16(c255, a2);
+    __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+    __m256i dBR = br(dst), dGA = ga(dst);
+    __m256i oBR = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sBR, a2), _mm256_mullo_epi16(dBR, ia2)));
+    __m256i oGA = Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(sGA, a2), _mm256_mullo_epi16(dGA, ia2)));
+    __m256i out = _mm256_and_si256(_mm256_or_si256(oBR, _mm256_slli_epi32(oGA, 8)), rgb);
+    _mm256_storeu_si256((__m256i*)(colour + px),
+                        _mm256_blendv_epi8(dst, out, _mm256_castps_si256(passf)));
+  };
+  WalkGroupsOfEight(t, target, y0, y1, row, group);
 }
 
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
@@ -212,54 +218,38 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
     gy[k] = _mm256_set1_ps(p[k].gy);
     gx[k] = _mm256_set1_ps(p[k].gx);
   }
-  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i byte = _mm256_set1_epi32(255);
-  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
-  const __m256 eightf = _mm256_set1_ps(8.0f);
-  EdgeWalk walk[3];
-  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
-  for (int py = y0; py < y1; py++) {
-    int xl, xr;
-    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+  __m256 row[5];
+  auto setRow = [&](int py) {
     __m256 fy = _mm256_set1_ps((float)(py - t.y0));
-    __m256 row[5];
     for (int k = 0; k < 5; k++) row[k] = _mm256_add_ps(base[k], _mm256_mul_ps(gy[k], fy));
-    size_t offset = (size_t)py * target.pitch;
-    uint32_t* colour = target.c32 + offset;
-    float* depth = target.depth + offset;
-    const __m256i end = _mm256_set1_epi32(xr);
-    // Groups of eight from xl; the last one's lanes past xr are masked off
-    // (the row's padding keeps it inside the row).
-    // fx counts up by 8 exactly (whole numbers far below 2^24).
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
-    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
-    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf)) {
-      __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
-      __m256 old = _mm256_loadu_ps(depth + px);
-      __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS),
-                                   _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
-      if (_mm256_movemask_ps(passf) == 0) continue;
-      __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
-      __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
-      __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
-      __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
-      if (!opaque) {
-        __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
-        __m256i ia = _mm256_sub_epi32(byte, a);
-        __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
-        __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
-        __m256i db = _mm256_and_si256(dst, byte);
-        r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
-        g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
-        b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
-      }
-      __m256i out =
-          _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
-      __m256i pass = _mm256_castps_si256(passf);
-      _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
-      _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+  };
+  auto group = [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
+    __m256 key = _mm256_add_ps(row[4], _mm256_mul_ps(gx[4], fx));
+    __m256 old = _mm256_loadu_ps(depth + px);
+    __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS), inSpan);
+    if (_mm256_movemask_ps(passf) == 0) return;
+    __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
+    __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
+    __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
+    __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
+    if (!opaque) {
+      __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
+      __m256i ia = _mm256_sub_epi32(byte, a);
+      __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
+      __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
+      __m256i db = _mm256_and_si256(dst, byte);
+      r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
+      g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
+      b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
     }
-  }
+    __m256i out =
+        _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
+    __m256i pass = _mm256_castps_si256(passf);
+    _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
+    _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
+  };
+  WalkGroupsOfEight(t, target, y0, y1, setRow, group);
 }
 
 void FillBoardAvx2(void* p, size_t n, uint32_t value) {
