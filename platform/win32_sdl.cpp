@@ -2,12 +2,21 @@
 // area shows the console, or the 3D display scaled to fit with its 4:3
 // shape kept. Its keyboard, focus, size and close events become messages;
 // its mouse feeds the mouse device.
+//
+// Pictures go straight to the window's own surface (shared memory under
+// X11), not through an SDL renderer: the frame is drawn in memory already,
+// and a renderer would only copy it again, on a machine without a graphics
+// card through a software OpenGL that costs many times the frame itself.
+// The window surface has no retrace to wait for, so the swaps are paced
+// here at 60 Hz, asleep between them.
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dinput.h"
@@ -17,18 +26,14 @@
 #include "platform/window_layer.h"
 
 namespace {
+using RetraceClock = std::chrono::steady_clock;
+
 SDL_Window* g_window = nullptr;
-SDL_Renderer* g_renderer = nullptr;
-SDL_Texture* g_consoleTexture = nullptr;
-int g_consoleTextureW = 0, g_consoleTextureH = 0;
-SDL_Texture* g_frameTexture = nullptr;
-int g_frameTextureW = 0, g_frameTextureH = 0;
-bool g_vsync = false;        // the renderer waits for the retrace itself
-bool g_vsyncAsked = true;    // what the latest swap asked for
-bool g_showingFrame = false;  // what the window showed last
+SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
+bool g_showingFrame = false;     // what the window showed last
 bool g_mustRedraw = true;
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
-Uint64 g_nextRetrace = 0;
+RetraceClock::time_point g_nextRetrace{};
 
 LPARAM PackWords(int low, int high) {
   return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
@@ -155,31 +160,65 @@ SDL_Rect FitFourThree(int client_w, int client_h) {
   return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
 }
 
-SDL_Texture* EnsureTexture(SDL_Texture*& texture, int& tw, int& th, int w, int h) {
-  if (texture && tw == w && th == h) return texture;
-  if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
-  tw = w;
-  th = h;
-  return texture;
+// Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
+// when negative), to `to` at (x, y), top row first.
+void CopyRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, SDL_Surface* to,
+              int x, int y) {
+  for (int row = 0; row < height; row++) {
+    auto* line = static_cast<uint8_t*>(to->pixels) + (y + row) * to->pitch;
+    std::copy_n(top_row + row * pitch, width, reinterpret_cast<uint32_t*>(line) + x);
+  }
 }
 
-void PresentConsole(void) {
-  int w, h;
-  const uint32_t* pixels = ConsolePixels(w, h);
-  SDL_SetRenderDrawColor(g_renderer, 255, 255, 255, 255);
-  SDL_RenderClear(g_renderer);
-  if (w > 0 && h > 0 && EnsureTexture(g_consoleTexture, g_consoleTextureW, g_consoleTextureH, w, h)) {
-    SDL_UpdateTexture(g_consoleTexture, nullptr, pixels, w * 4);
-    SDL_Rect dst{0, 0, w, h};
-    SDL_RenderCopy(g_renderer, g_consoleTexture, nullptr, &dst);
+// Paints the parts of the surface outside `inside` in grey level `level`.
+void FillAround(SDL_Surface* surface, const SDL_Rect& inside, Uint8 level) {
+  const Uint32 colour = SDL_MapRGB(surface->format, level, level, level);
+  const SDL_Rect bands[] = {
+      {0, 0, surface->w, inside.y},
+      {0, inside.y + inside.h, surface->w, surface->h - inside.y - inside.h},
+      {0, inside.y, inside.x, inside.h},
+      {inside.x + inside.w, inside.y, surface->w - inside.x - inside.w, inside.h},
+  };
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, colour);
   }
-  SDL_RenderPresent(g_renderer);
+}
+
+// Shows a picture (as for CopyRows) in the client area, scaled to fit with
+// its 4:3 shape kept or at the top left as it is, the rest in grey level
+// `background`. A picture shown at its own size goes straight to the
+// window's surface; any other is copied to a surface of its own and scaled.
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
+          Uint8 background) {
+  SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
+  if (!screen) return;
+  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
+  FillAround(screen, place, background);
+  bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
+               place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+               !SDL_MUSTLOCK(screen);
+  if (width == 0 || height == 0) {
+    // nothing but the background
+  } else if (as_is) {
+    CopyRows(top_row, width, height, pitch, screen, place.x, place.y);
+  } else {
+    if (!g_scaled || g_scaled->w != width || g_scaled->h != height) {
+      SDL_FreeSurface(g_scaled);
+      g_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+      if (!g_scaled) return;
+    }
+    CopyRows(top_row, width, height, pitch, g_scaled, 0, 0);
+    SDL_BlitScaled(g_scaled, nullptr, screen, &place);
+  }
+  SDL_UpdateWindowSurface(g_window);
 }
 }  // namespace
 
 bool SdlStart(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+  // The window surface in the system's own memory, not in an OpenGL texture
+  // (SDL would make a GL context just to find out which to take).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless where there is no display";
@@ -203,20 +242,12 @@ void SdlCreateWindow(const char* title, int width, int height) {
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
-    g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, 0);
-    if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!g_renderer) {
+  if (!g_window || !SDL_GetWindowSurface(g_window)) {
     // A game nobody can see is no game: stop before anything starts.
     std::fprintf(stderr, "quibbletronix: cannot create the window: %s\n", SDL_GetError());
     std::exit(1);
   }
-  SDL_RendererInfo info;
-  g_vsync = g_renderer && SDL_GetRendererInfo(g_renderer, &info) == 0 &&
-            (info.flags & SDL_RENDERER_PRESENTVSYNC);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  g_vsyncAsked = true;
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -234,13 +265,9 @@ void SdlShowWindow(void) {
 
 void SdlDestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
-  if (g_consoleTexture) SDL_DestroyTexture(g_consoleTexture);
-  if (g_frameTexture) SDL_DestroyTexture(g_frameTexture);
-  if (g_renderer) SDL_DestroyRenderer(g_renderer);
+  SDL_FreeSurface(g_scaled);
   if (g_window) SDL_DestroyWindow(g_window);
-  g_consoleTexture = g_frameTexture = nullptr;
-  g_consoleTextureW = g_consoleTextureH = g_frameTextureW = g_frameTextureH = 0;
-  g_renderer = nullptr;
+  g_scaled = nullptr;
   g_window = nullptr;
 }
 
@@ -291,50 +318,29 @@ void SdlShowMessageBox(const char* caption, const char* text) {
 }
 
 void SdlPresentConsoleIfShown(void) {
-  if (!g_renderer || DisplayIsActive()) return;
+  if (!g_window || DisplayIsActive()) return;
   bool dirty = ConsoleTakeDirty();
   if (!dirty && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  PresentConsole();
+  int w, h;
+  const uint32_t* pixels = ConsolePixels(w, h);
+  Show(pixels, std::max(w, 0), std::max(h, 0), w, false, 255);
 }
 
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync) {
-  if (!g_renderer) return;
-  if (vsync != g_vsyncAsked && SDL_RenderSetVSync(g_renderer, vsync ? 1 : 0) == 0) {
-    g_vsyncAsked = vsync;
-  }
-  if (!EnsureTexture(g_frameTexture, g_frameTextureW, g_frameTextureH, width, height)) return;
-  // Rows may lie apart or bottom-up: copy them top down into the texture.
-  void* pixels = nullptr;
-  int texture_pitch = 0;
-  if (SDL_LockTexture(g_frameTexture, nullptr, &pixels, &texture_pitch) != 0) return;
-  for (int y = 0; y < height; y++) {
-    std::copy_n(top_row + y * pitch, width,
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + y * texture_pitch));
-  }
-  SDL_UnlockTexture(g_frameTexture);
-  int cw, ch;
-  SDL_GetRendererOutputSize(g_renderer, &cw, &ch);
-  SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
-  SDL_RenderClear(g_renderer);
-  SDL_Rect dst = FitFourThree(cw, ch);
-  SDL_RenderCopy(g_renderer, g_frameTexture, nullptr, &dst);
-  SDL_RenderPresent(g_renderer);
+  if (!g_window) return;
+  Show(top_row, width, height, pitch, true, 0);
   g_showingFrame = true;
-  if (vsync && !g_vsync) SdlWaitRetrace();  // no real retrace to wait for: keep its pace
+  if (vsync) SdlWaitRetrace();
 }
 
-// Waits for the next tick of a 60 Hz retrace where the renderer has no
-// real one.
+// Sleeps to the next tick of a 60 Hz retrace. A swap that comes too late
+// for its tick starts the count anew rather than hurrying to catch up.
 void SdlWaitRetrace(void) {
-  const Uint64 freq = SDL_GetPerformanceFrequency();
-  const Uint64 period = freq / 60;
-  Uint64 now = SDL_GetPerformanceCounter();
-  if (g_nextRetrace == 0 || now > g_nextRetrace + period) g_nextRetrace = now;
-  g_nextRetrace += period;
-  while ((now = SDL_GetPerformanceCounter()) < g_nextRetrace) {
-    Uint64 left_ms = (g_nextRetrace - now) * 1000 / freq;
-    if (left_ms > 1) SDL_Delay(static_cast<Uint32>(left_ms - 1));
-  }
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = RetraceClock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  std::this_thread::sleep_until(g_nextRetrace);
 }
