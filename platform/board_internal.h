@@ -266,6 +266,41 @@ inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& 
   return lo < hi;
 }
 
+// The rows of a triangle as the eight-wide loops walk them, without a
+// branch per edge: every triangle has an edge bounding its rows on the
+// left and one on the right; the third bounds one side too, or is
+// horizontal and only narrows the rows [y0, y1). Same spans as
+// NextRowOfWalk.
+struct RowWalk {
+  EdgeWalk lower, upper, third;  // only q, r, d, qs, rs are used
+  bool thirdLower;
+  int y0, y1;
+};
+
+// Starts the walk at row y0; false when no row of y0..y1-1 has pixels.
+bool StartRowWalk(RowWalk& w, const BoardTri& t, int y0, int y1);
+
+// One bound's step to the next row, lower or upper alike.
+inline void StepBound(EdgeWalk& w) {
+  bool carry = w.rs > w.r;
+  w.q += w.qs + carry;
+  w.r += (carry ? w.d : 0) - w.rs;
+}
+
+// The pixels [xl, xr) of the walk's current row, and a step to the next;
+// false when the row has none.
+inline bool NextRowOfRowWalk(RowWalk& w, const BoardTri& t, int& xl, int& xr) {
+  int64_t lo = std::max<int64_t>(t.x0, w.lower.q), hi = std::min<int64_t>(t.x1, w.upper.q);
+  int64_t q = w.third.q;
+  lo = w.thirdLower ? std::max(lo, q) : lo;
+  hi = w.thirdLower ? hi : std::min(hi, q);
+  StepBound(w.lower);
+  StepBound(w.upper);
+  StepBound(w.third);
+  xl = (int)lo, xr = (int)hi;
+  return lo < hi;
+}
+
 // An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
 inline int ClampColour(float v) {
   v = v > 0.0f ? v : 0.0f;

@@ -41,11 +41,11 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
   const __m256 eightf = _mm256_set1_ps(8.0f);
-  EdgeWalk walk[3];
-  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
-  for (int py = y0; py < y1; py++) {
+  RowWalk walk;
+  if (!StartRowWalk(walk, t, y0, y1)) return;
+  for (int py = walk.y0; py < walk.y1; py++) {
     int xl, xr;
-    if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+    if (!NextRowOfRowWalk(walk, t, xl, xr)) continue;
     row(py);
     size_t offset = (size_t)py * target.pitch;
     uint32_t* colour = target.c32 + offset;

@@ -93,6 +93,56 @@ TEST_F(BoardTest, RowSpansHoldExactlyTheCoveredPixels) {
   }
 }
 
+// The eight-wide loops' walk gives the same span on every row as the
+// edge functions, from any band's first row, horizontal edges included
+// (coarse coordinates make many of them, pointing up and down).
+TEST_F(BoardTest, RowWalkGivesTheSpansOfEveryRowFromAnyBand) {
+  std::mt19937 rng(5);
+  BoardState state;
+  int checked = 0, flat = 0;
+  for (int n = 0; n < 600; n++) {
+    int step = n % 3 == 0 ? 960 : n % 3 == 1 ? 16 : 1;  // sixteenths
+    std::uniform_int_distribution<int> coord(-1, 10000 / step);
+    GrVertex v[3];
+    for (GrVertex& p : v) p = BV(coord(rng) * step / 16.0f, coord(rng) * step / 24.0f, 1, 1, 1, 255);
+    BoardTri t;
+    if (!SetupBoardTri(v[0], v[1], v[2], &state, false, 640, 480, t)) continue;
+    for (const BoardEdge& e : t.e) flat += e.a == 0;
+    for (int band = t.y0 / 16 * 16; band < t.y1; band += 16) {
+      int y0 = std::max(band, t.y0), y1 = std::min(band + 16, t.y1);
+      RowWalk walk;
+      bool any = StartRowWalk(walk, t, y0, y1);
+      int py = y0;
+      if (any) {
+        ASSERT_GE(walk.y0, y0);
+        ASSERT_LE(walk.y1, y1);
+        for (; py < walk.y0; py++) {
+          int xl, xr;
+          SpanOfBoardRow(t, py, xl, xr);
+          ASSERT_EQ(xl, xr) << n << ": row " << py << " left out but has pixels";
+        }
+        for (; py < walk.y1; py++) {
+          int xl, xr, wl, wr;
+          SpanOfBoardRow(t, py, xl, xr);
+          bool has = NextRowOfRowWalk(walk, t, wl, wr);
+          ASSERT_EQ(has, xl < xr) << n << ": row " << py;
+          if (has) {
+            ASSERT_EQ(std::make_pair(wl, wr), std::make_pair(xl, xr)) << n << ": row " << py;
+          }
+          checked += has;
+        }
+      }
+      for (; py < y1; py++) {
+        int xl, xr;
+        SpanOfBoardRow(t, py, xl, xr);
+        ASSERT_EQ(xl, xr) << n << ": row " << py << " left out but has pixels";
+      }
+    }
+  }
+  EXPECT_GT(checked, 10000);
+  EXPECT_GT(flat, 30);
+}
+
 TEST_F(BoardTest, TranslucentQuadShowsNoSeamAndNoGap) {
   grBufferClear(0x000000, 0, 0xFFFF);
   GrVertex a = BV(100.3125f, 100.5f, 255, 255, 255, 127), b = BV(400.5f, 120.0625f, 255, 255, 255, 127),
