@@ -197,18 +197,17 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
-  if (width == 0 || height == 0) {
-    // nothing but the background
-  } else if (as_is) {
+  if (as_is) {
     CopyRows(top_row, width, height, pitch, screen, place.x, place.y);
-  } else {
+  } else if (width > 0 && height > 0) {
     if (!g_scaled || g_scaled->w != width || g_scaled->h != height) {
       SDL_FreeSurface(g_scaled);
       g_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
-      if (!g_scaled) return;
     }
-    CopyRows(top_row, width, height, pitch, g_scaled, 0, 0);
-    SDL_BlitScaled(g_scaled, nullptr, screen, &place);
+    if (g_scaled) {
+      CopyRows(top_row, width, height, pitch, g_scaled, 0, 0);
+      SDL_BlitScaled(g_scaled, nullptr, screen, &place);
+    }
   }
   SDL_UpdateWindowSurface(g_window);
 }
@@ -335,8 +334,8 @@ void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t p
   if (vsync) SdlWaitRetrace();
 }
 
-// Sleeps to the next tick of a 60 Hz retrace. A swap that comes too late
-// for its tick starts the count anew rather than hurrying to catch up.
+// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
+// starts the count anew rather than hurrying to catch up.
 void SdlWaitRetrace(void) {
   constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
   auto now = RetraceClock::now();
