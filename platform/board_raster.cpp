@@ -171,37 +171,6 @@ void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr) {
   xr = (int)hi;
 }
 
-bool StartRowWalk(RowWalk& w, const BoardTri& t, int y0, int y1) {
-  int lower = -1, upper = -1, third = -1, flat = -1;
-  for (int i = 0; i < 3; i++) {
-    int& slot = t.e[i].a == 0 ? flat : t.e[i].a > 0 ? lower : upper;
-    (slot < 0 ? slot : third) = i;
-  }
-  if (flat >= 0) {
-    // Rows where E - bias = k + s n >= 0, n rows below y0.
-    const BoardEdge& e = t.e[flat];
-    int64_t k = e.b * (16 * (int64_t)y0 + 8) + e.c - e.bias, s = e.qs;
-    if (s > 0 && k < 0)
-      y0 = (int)std::min<int64_t>(y1, y0 + (-k + s - 1) / s);
-    else if (s < 0 && k >= 0)
-      y1 = (int)std::min<int64_t>(y1, y0 + k / -s + 1);
-    else if (k < 0)
-      return false;
-  }
-  if (y0 >= y1) return false;
-  w.y0 = y0, w.y1 = y1;
-  w.lower.Start(t.e[lower], t.inva[lower], y0);
-  w.upper.Start(t.e[upper], t.inva[upper], y0);
-  if (third >= 0) {
-    w.third.Start(t.e[third], t.inva[third], y0);
-    w.thirdLower = t.e[third].a > 0;
-  } else {
-    w.third = EdgeWalk{1, t.x0, 0, 0, 0, 0};  // a lower bound that never binds
-    w.thirdLower = true;
-  }
-  return true;
-}
-
 void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   for (int py = y0; py < y1; py++)

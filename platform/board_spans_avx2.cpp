@@ -252,15 +252,25 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
   WalkGroupsOfEight(t, target, y0, y1, setRow, group);
 }
 
+// The buffers are only 16-byte aligned: one store at the start, aligned
+// stores from the next 32-byte boundary (no store splits a cache line), and
+// one ending at the last word. The overlaps write the same words again.
 void FillBoardAvx2(void* p, size_t n, uint32_t value) {
-  const __m256i v = _mm256_set1_epi32((int)value);
   char* out = (char*)p;
-  size_t i = 0;
-  for (; i + 32 <= n; i += 32, out += 128) {
-    _mm256_storeu_si256((__m256i*)out, v);
-    _mm256_storeu_si256((__m256i*)(out + 32), v);
-    _mm256_storeu_si256((__m256i*)(out + 64), v);
-    _mm256_storeu_si256((__m256i*)(out + 96), v);
+  if (n < 8) {
+    for (size_t i = 0; i < n; i++) std::memcpy(out + 4 * i, &value, 4);
+    return;
   }
-  for (; i < n; i++, out += 4) std::memcpy(out, &value, 4);
+  const __m256i v = _mm256_set1_epi32((int)value);
+  char* end = out + 4 * n;
+  _mm256_storeu_si256((__m256i*)out, v);
+  char* q = (char*)(((uintptr_t)out + 32) & ~(uintptr_t)31);
+  for (; q + 128 <= end; q += 128) {
+    _mm256_store_si256((__m256i*)q, v);
+    _mm256_store_si256((__m256i*)(q + 32), v);
+    _mm256_store_si256((__m256i*)(q + 64), v);
+    _mm256_store_si256((__m256i*)(q + 96), v);
+  }
+  for (; q + 32 <= end; q += 32) _mm256_store_si256((__m256i*)q, v);
+  if (q < end) _mm256_storeu_si256((__m256i*)(end - 32), v);
 }

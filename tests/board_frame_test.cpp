@@ -131,6 +131,22 @@ TEST_F(BoardFrameTest, DoubleScaleCoversFourTimesThePixels) {
   }
 }
 
+// The wide fill writes exactly its words, from every alignment and for
+// every short and long length, and nothing either side of them.
+TEST(BoardFillTest, WideFillWritesExactlyItsWords) {
+  if (!g_boardUseAvx2) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<uint32_t> buffer(400);
+  for (size_t start = 0; start < 16; start++)
+    for (size_t n : {0, 1, 7, 8, 9, 15, 16, 31, 32, 33, 40, 63, 64, 65, 100, 257}) {
+      std::fill(buffer.begin(), buffer.end(), 0xDEADBEEFu);
+      FillBoardAvx2(buffer.data() + start, n, 0x00123456u);
+      for (size_t i = 0; i < buffer.size(); i++) {
+        bool inside = i >= start && i < start + n;
+        ASSERT_EQ(buffer[i], inside ? 0x00123456u : 0xDEADBEEFu) << start << " " << n << " " << i;
+      }
+    }
+}
+
 TEST_F(BoardFrameTest, ClearWorksAtTheDrawnSize) {
   Open(3);
   grBufferClear(0x123456, 0, 0xFFFF);
