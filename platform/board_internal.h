@@ -190,6 +190,11 @@ struct BoardTri {
   const BoardTexture* tex;  // the texture the combine reads, or none
   bool bilinear;
   BoardFastPath fast;
+  // For RowWalk: the edges bounding the rows on the left and on the right,
+  // the third edge (-1 when it is horizontal) and the rows that the
+  // horizontal edge leaves (the box's rows when there is none).
+  int8_t lower, upper, third;
+  int walkY0, walkY1;
 };
 
 // Colour and alpha the same at every pixel: the planes are flat, so each
@@ -230,7 +235,7 @@ struct EdgeWalk {
     int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
     qs = e.qs, rs = e.rs;
     if (e.a == 0) {
-      kind = 0, q = k;
+      kind = 0, q = k, r = d = 0;
       return;
     }
     int64_t n;
@@ -279,29 +284,14 @@ struct RowWalk {
 
 // Starts the walk at row y0; false when no row of y0..y1-1 has pixels.
 inline bool StartRowWalk(RowWalk& w, const BoardTri& t, int y0, int y1) {
-  int lower = -1, upper = -1, third = -1, flat = -1;
-  for (int i = 0; i < 3; i++) {
-    int& slot = t.e[i].a == 0 ? flat : t.e[i].a > 0 ? lower : upper;
-    (slot < 0 ? slot : third) = i;
-  }
-  if (flat >= 0) {
-    // Rows where E - bias = k + s n >= 0, n rows below y0.
-    const BoardEdge& e = t.e[flat];
-    int64_t k = e.b * (16 * (int64_t)y0 + 8) + e.c - e.bias, s = e.qs;
-    if (s > 0 && k < 0)
-      y0 = (int)std::min<int64_t>(y1, y0 + (-k + s - 1) / s);
-    else if (s < 0 && k >= 0)
-      y1 = (int)std::min<int64_t>(y1, y0 + k / -s + 1);
-    else if (k < 0)
-      return false;
-  }
+  y0 = std::max(y0, t.walkY0), y1 = std::min(y1, t.walkY1);
   if (y0 >= y1) return false;
   w.y0 = y0, w.y1 = y1;
-  w.lower.Start(t.e[lower], t.inva[lower], y0);
-  w.upper.Start(t.e[upper], t.inva[upper], y0);
-  if (third >= 0) {
-    w.third.Start(t.e[third], t.inva[third], y0);
-    w.thirdLower = t.e[third].a > 0;
+  w.lower.Start(t.e[t.lower], t.inva[t.lower], y0);
+  w.upper.Start(t.e[t.upper], t.inva[t.upper], y0);
+  if (t.third >= 0) {
+    w.third.Start(t.e[t.third], t.inva[t.third], y0);
+    w.thirdLower = t.e[t.third].a > 0;
   } else {
     w.third = EdgeWalk{1, t.x0, 0, 0, 0, 0};  // a lower bound that never binds
     w.thirdLower = true;

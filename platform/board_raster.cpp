@@ -234,6 +234,28 @@ static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaq
   return kFastNone;
 }
 
+// Which edge bounds each side of the rows and which rows a horizontal edge
+// leaves (maybe none).
+static void SortBoardEdges(BoardTri& t) {
+  int lower = -1, upper = -1, third = -1, flat = -1;
+  for (int i = 0; i < 3; i++) {
+    int& slot = t.e[i].a == 0 ? flat : t.e[i].a > 0 ? lower : upper;
+    (slot < 0 ? slot : third) = i;
+  }
+  t.lower = (int8_t)lower, t.upper = (int8_t)upper, t.third = (int8_t)third;
+  t.walkY0 = t.y0, t.walkY1 = t.y1;
+  if (flat < 0) return;
+  // Rows where E - bias = k + s n >= 0, n rows below the box's first.
+  const BoardEdge& e = t.e[flat];
+  int64_t k = e.b * (16 * (int64_t)t.y0 + 8) + e.c - e.bias, s = e.qs;
+  if (s > 0 && k < 0)
+    t.walkY0 = (int)std::min<int64_t>(t.y1, t.y0 + (-k + s - 1) / s);
+  else if (s < 0 && k >= 0)
+    t.walkY1 = (int)std::min<int64_t>(t.y1, t.y0 + k / -s + 1);
+  else if (k < 0)
+    t.walkY1 = t.walkY0;
+}
+
 bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
                    const BoardState* state, bool color16, int width, int height, BoardTri& out) {
   const GrVertex* v[3] = {&a, &b, &c};
@@ -272,6 +294,8 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   out.y0 = std::max(0, first(std::min({Y[0], Y[1], Y[2]})));
   out.y1 = std::min(height, last(std::max({Y[0], Y[1], Y[2]})));
   if (out.x0 >= out.x1 || out.y0 >= out.y1) return false;
+
+  SortBoardEdges(out);
 
   // Attribute planes about the centre of the box's first pixel.
   double xs[3], ys[3];
