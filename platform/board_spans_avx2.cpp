@@ -23,11 +23,16 @@ inline __m256i Div255x8(__m256i x) {
   return _mm256_srli_epi32(_mm256_add_epi32(x, _mm256_srli_epi32(x, 8)), 8);
 }
 
-// Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
-inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+// Rounded x / 255 on 16-bit lanes from y = x + 128, for 0 <= x <= 65025:
+// (y * 257) >> 16 is (y + (y >> 8)) >> 8 of Div255, as the two differ by
+// less than one below a whole number; the high half of the product does it
+// in one step.
+inline __m256i Div255FromHalfUpx16(__m256i y) {
+  return _mm256_mulhi_epu16(y, _mm256_set1_epi16(257));
 }
+
+// Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
+inline __m256i Div255x16(__m256i x) { return Div255FromHalfUpx16(_mm256_add_epi16(x, _mm256_set1_epi16(128))); }
 
 // Walks rows y0..y1-1 of a triangle: for each row with pixels, row(py)
 // sets up the row, then group(colour, depth, px, fx, inSpan) draws the
@@ -71,8 +76,10 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   const int a = rgba[kAttrA], ia = 255 - a;
   // Per pixel b, g, r, and the colour buffer's unused top byte (kept 0).
   const __m256i inverse = _mm256_set1_epi64x(((int64_t)ia << 32) | ((int64_t)ia << 16) | ia);
-  const __m256i source = _mm256_set1_epi64x(((int64_t)(rgba[0] * a) << 32) |
-                                            ((int64_t)(rgba[1] * a) << 16) | (rgba[2] * a));
+  // s*a with the division's 128 added already.
+  const __m256i source = _mm256_set1_epi64x(((int64_t)(rgba[0] * a + 128) << 32) |
+                                            ((int64_t)(rgba[1] * a + 128) << 16) |
+                                            (rgba[2] * a + 128));
   const __m256i solid = _mm256_set1_epi32((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
   const bool opaque = a == 255;
   const __m256i zero = _mm256_setzero_si256();
@@ -90,8 +97,8 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
         if (!opaque) {
           __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse);
           __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse);
-          out = _mm256_packus_epi16(Div255x16(_mm256_add_epi16(lo, source)),
-                                    Div255x16(_mm256_add_epi16(hi, source)));
+          out = _mm256_packus_epi16(Div255FromHalfUpx16(_mm256_add_epi16(lo, source)),
+                                    Div255FromHalfUpx16(_mm256_add_epi16(hi, source)));
         }
         __m256i pass = _mm256_castps_si256(passf);
         _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
