@@ -89,8 +89,14 @@ TEST(ShellWindow, TheDisplayIsScaledToFitWithItsShapeKept) {
   std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty());
   x.Protocol("focus " + window);
-  xvfb_test::Wait(1000);
-  Shot shot = xvfb_test::Screenshot(x, window, game.dir() + "/shot.ppm");
+  // A slow machine may take a while to show its first frames at the new
+  // size: look again until the 3D view is there.
+  Shot shot;
+  for (int i = 0; i < 40; i++) {
+    xvfb_test::Wait(250);
+    shot = xvfb_test::Screenshot(x, window, game.dir() + "/shot.ppm");
+    if (shot.width == 900 && shot.height == 400 && !ColumnsBlack(shot, 190, 710)) break;
+  }
   x.Xdotool("key q");
   EXPECT_EQ(game.WaitForExit(), 0);
   ASSERT_EQ(shot.width, 900);
