@@ -314,7 +314,11 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
       default: return p.tmuvtx[0].tow;
     }
   };
-  for (int k = 0; k < kAttrCount; k++) {
+  out.tex = CombineReadsTexture(*state) ? state->texture : nullptr;
+  // Without a texture nothing reads s/w and t/w.
+  int planes = out.tex ? kAttrCount : kAttrSow;
+  out.p[kAttrSow] = out.p[kAttrTow] = BoardPlane{0.0f, 0.0f, 0.0f};
+  for (int k = 0; k < planes; k++) {
     double v0 = attr(a, k), d1 = attr(b, k) - v0, d2 = attr(c, k) - v0;
     double gx = (d1 * dy2 - d2 * dy1) * invDet, gy = (d2 * dx1 - d1 * dx2) * invDet;
     double base = v0 + gx * ox + gy * oy;
@@ -322,7 +326,6 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   }
 
   out.state = state;
-  out.tex = CombineReadsTexture(*state) ? state->texture : nullptr;
   out.bilinear = false;
   if (out.tex) {
     bool minify = out.tex->minBilinear, magnify = out.tex->magBilinear;
