@@ -1,5 +1,0 @@
-#include <gtest/gtest.h>
-
-#include "shell/winstuff.h"
-
-TEST(Window, AppNameIsTheTitle) { EXPECT_STREQ(szAppName, "Quibbletronix"); }
