@@ -24,7 +24,7 @@ inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx"
                                               "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
 using Rgb = std::array<uint8_t, 3>;
 
-struct PcxHeaderSpec {
+struct PcxHeaderFields {
   int manufacturer = 10, version = 5, bits = 8;
   int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   int planes = 1;
@@ -36,7 +36,7 @@ inline void PutWord(Bytes& b, size_t at, int v) {
   b[at + 1] = (uint8_t)((v >> 8) & 0xFF);
 }
 
-inline Bytes PcxHeader(const PcxHeaderSpec& s) {
+inline Bytes PcxHeader(const PcxHeaderFields& s) {
   Bytes b(128, 0);
   b[0] = (uint8_t)s.manufacturer;
   b[1] = (uint8_t)s.version;
@@ -73,7 +73,7 @@ inline void AppendEofPalette(Bytes& b, const std::vector<Rgb>& entries) {
 
 // A picture of one colour, every line a run (or two) per plane; the size
 // comes from the header's bounds.
-inline Bytes SolidPcx(const PcxHeaderSpec& s, Rgb c) {
+inline Bytes SolidPcx(const PcxHeaderFields& s, Rgb c) {
   Bytes b = PcxHeader(s);
   int w = s.xmax - s.xmin + 1, h = s.ymax - s.ymin + 1;
   for (int j = 0; j < h; j++)

@@ -56,14 +56,14 @@ TEST_F(PcxReadTest, AFullSizeThreePlanePictureLeavesItsConsoleLines) {
 
 TEST_F(PcxReadTest, SizeComesFromTheBounds) {
   struct Case {
-    PcxHeaderSpec spec;
+    PcxHeaderFields fields;
     int w, h;
   } cases[] = {
       {{.xmin = 0, .ymin = 0, .xmax = 127, .ymax = 127}, 128, 128},
       {{.xmin = 10, .ymin = 5, .xmax = 137, .ymax = 6}, 128, 2},
   };
   for (const Case& c : cases) {
-    PcxRead r = ReadBytes(SolidPcx(c.spec, {10, 20, 30}));
+    PcxRead r = ReadBytes(SolidPcx(c.fields, {10, 20, 30}));
     ASSERT_EQ(r.ok, 1);
     EXPECT_EQ(r.w, c.w);
     EXPECT_EQ(r.h, c.h);

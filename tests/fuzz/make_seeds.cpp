@@ -15,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct Spec {
+struct HeaderFields {
   int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
   int planes = 1, bits = 8, bytesPerLine = -1;  // -1: the width
   int manufacturer = 10;
@@ -26,7 +26,7 @@ void PutWord(Bytes& b, size_t at, int v) {
   b[at + 1] = (uint8_t)((v >> 8) & 0xFF);
 }
 
-Bytes Header(const Spec& s) {
+Bytes Header(const HeaderFields& s) {
   Bytes b(128, 0);
   b[0] = (uint8_t)s.manufacturer;
   b[1] = 5;
@@ -69,7 +69,7 @@ void AppendPalette(Bytes& b) {
 
 // A picture whose samples are a pattern of the pixel position and plane,
 // padded to the header's bytes per line.
-Bytes Picture(const Spec& s) {
+Bytes Picture(const HeaderFields& s) {
   Bytes b = Header(s);
   int w = s.xmax - s.xmin + 1, h = s.ymax - s.ymin + 1;
   int line = s.bytesPerLine >= 0 ? s.bytesPerLine : w;
