@@ -14,6 +14,7 @@
 #include "render/ball_render.h"
 #include "render/bricks_render.h"
 #include "render/dots.h"
+#include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
@@ -104,16 +105,7 @@ void OpenBoard(int scale, int threads) {
   grGlideInit();
   grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
                GR_ORIGIN_LOWER_LEFT, 2, 1);
-  grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
-  grDepthBufferFunction(GR_CMP_LEQUAL);
-  grDepthMask(FXTRUE);
-  grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
-               GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, FXFALSE, FXFALSE);
-  grRenderBuffer(GR_BUFFER_BACKBUFFER);
-  guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
-  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE,
-                       GR_BLEND_ZERO);
-  grAlphaTestFunction(GR_CMP_ALWAYS);
+  SetRenderState();
   BoardReplay(g_setup);
 }
 

@@ -33,10 +33,14 @@ void InitGlide(void) {
     MessageBoxA(mainhwnd, MyS, szAppName, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  VoodooRunning = 1;
+  SetRenderState();
+}
+
+void SetRenderState(void) {
   grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
   grDepthBufferFunction(GR_CMP_LEQUAL);
   grDepthMask(FXTRUE);
-  VoodooRunning = 1;
   grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
                GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, FXFALSE, FXFALSE);
   grRenderBuffer(backbuffer == 1 ? GR_BUFFER_BACKBUFFER : GR_BUFFER_FRONTBUFFER);

@@ -12,6 +12,7 @@
 
 #include "platform/board.h"
 #include "platform/board_internal.h"
+#include "render/glide_setup.h"
 
 inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w = 10.0f) {
   GrVertex v = {};
@@ -22,18 +23,7 @@ inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w
 }
 
 // The state the game sets when it opens the board.
-inline void SetGameState(void) {
-  grDepthBufferMode(GR_DEPTHBUFFER_WBUFFER);
-  grDepthBufferFunction(GR_CMP_LEQUAL);
-  grDepthMask(FXTRUE);
-  grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
-               GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, FXFALSE, FXFALSE);
-  grRenderBuffer(GR_BUFFER_BACKBUFFER);
-  guAlphaSource(GR_ALPHASOURCE_ITERATED_ALPHA);
-  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ONE,
-                       GR_BLEND_ZERO);
-  grAlphaTestFunction(GR_CMP_ALWAYS);
-}
+inline void SetGameState(void) { SetRenderState(); }
 
 // The text state of the game's character cells.
 inline void SetTextState(void) {
