@@ -11,36 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/pcx_header.h"
+
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-struct HeaderFields {
-  int xmin = 0, ymin = 0, xmax = 0, ymax = 0;
-  int planes = 1, bits = 8, bytesPerLine = -1;  // -1: the width
-  int manufacturer = 10;
-};
-
-void PutWord(Bytes& b, size_t at, int v) {
-  b[at] = (uint8_t)(v & 0xFF);
-  b[at + 1] = (uint8_t)((v >> 8) & 0xFF);
-}
-
-Bytes Header(const HeaderFields& s) {
-  Bytes b(128, 0);
-  b[0] = (uint8_t)s.manufacturer;
-  b[1] = 5;
-  b[2] = 1;
-  b[3] = (uint8_t)s.bits;
-  PutWord(b, 4, s.xmin);
-  PutWord(b, 6, s.ymin);
-  PutWord(b, 8, s.xmax);
-  PutWord(b, 10, s.ymax);
-  b[65] = (uint8_t)s.planes;
-  PutWord(b, 66, s.bytesPerLine >= 0 ? s.bytesPerLine : s.xmax - s.xmin + 1);
-  PutWord(b, 68, 1);
-  return b;
-}
 
 // One encoded line of one plane: runs of equal values, values that look
 // like run bytes as runs of one.
@@ -69,8 +42,8 @@ void AppendPalette(Bytes& b) {
 
 // A picture whose samples are a pattern of the pixel position and plane,
 // padded to the header's bytes per line.
-Bytes Picture(const HeaderFields& s) {
-  Bytes b = Header(s);
+Bytes Picture(const PcxHeaderFields& s) {
+  Bytes b = PcxHeader(s);
   int w = s.xmax - s.xmin + 1, h = s.ymax - s.ymin + 1;
   int line = s.bytesPerLine >= 0 ? s.bytesPerLine : w;
   for (int j = 0; j < h; j++)
@@ -115,14 +88,14 @@ int main(int argc, char** argv) {
   ok &= Write(dir, "palette_odd_padded.pcx", Picture({.xmax = 2, .ymax = 2, .bytesPerLine = 4}));
 
   // Empty runs (count 0) between the samples of a 2 by 1 picture.
-  Bytes empty = Header({.xmax = 1, .ymax = 0});
+  Bytes empty = PcxHeader({.xmax = 1, .ymax = 0});
   for (uint8_t v : {0xC0, 0x33, 0x05, 0xC0, 0xFF, 0x06}) empty.push_back(v);
   AppendPalette(empty);
   ok &= Write(dir, "palette_empty_runs.pcx", empty);
 
   // What the reader refuses.
-  ok &= Write(dir, "bad_manufacturer.pcx", Picture({.xmax = 3, .ymax = 1, .manufacturer = 11}));
-  ok &= Write(dir, "bad_bits.pcx", Picture({.xmax = 3, .ymax = 1, .bits = 4}));
+  ok &= Write(dir, "bad_manufacturer.pcx", Picture({.manufacturer = 11, .xmax = 3, .ymax = 1}));
+  ok &= Write(dir, "bad_bits.pcx", Picture({.bits = 4, .xmax = 3, .ymax = 1}));
   ok &= Write(dir, "bad_planes.pcx", Picture({.xmax = 3, .ymax = 1, .planes = 4}));
   Bytes cut = Picture({.xmax = 15, .ymax = 7, .planes = 3});
   cut.resize(cut.size() / 2);
