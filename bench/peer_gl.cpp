@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/board_internal.h"
+
 namespace {
 
 struct PeerVertex {
@@ -391,46 +393,19 @@ void SetCombine(PeerCombine& c, int function, int factor, int local, int other, 
   c = PeerCombine{function, factor, local, other, invert};
 }
 
-// The library's shorthand combine functions, as the board reads them.
+// The library's shorthand combine settings, expanded as the board expands them.
+void SetFromBoardCombine(PeerCombine& c, const BoardCombine& b) {
+  SetCombine(c, b.function, b.factor, b.local, b.other, b.invert ? 1 : 0);
+}
+
 void SetColorCombineFunction(int fnc) {
-  PeerCombine& c = g_peer.state.color;
-  switch (fnc) {
-    case GR_COLORCOMBINE_ZERO: SetCombine(c, GR_COMBINE_FUNCTION_ZERO, 0, 0, 0, 0); break;
-    case GR_COLORCOMBINE_ITRGB:
-      SetCombine(c, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
-                 GR_COMBINE_OTHER_ITERATED, 0);
-      break;
-    case GR_COLORCOMBINE_DECAL_TEXTURE:
-      SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
-                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
-      break;
-    case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB:
-      SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
-                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
-      break;
-  }
+  BoardCombine b;
+  if (ExpandColorCombineFunction(fnc, b)) SetFromBoardCombine(g_peer.state.color, b);
 }
 
 void SetAlphaSource(int mode) {
-  PeerCombine& a = g_peer.state.alpha;
-  switch (mode) {
-    case GR_ALPHASOURCE_CC_ALPHA:
-      SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_CONSTANT,
-                 GR_COMBINE_OTHER_ITERATED, 0);
-      break;
-    case GR_ALPHASOURCE_ITERATED_ALPHA:
-      SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
-                 GR_COMBINE_OTHER_ITERATED, 0);
-      break;
-    case GR_ALPHASOURCE_TEXTURE_ALPHA:
-      SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
-                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
-      break;
-    case GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA:
-      SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
-                 GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, 0);
-      break;
-  }
+  BoardCombine b;
+  if (ExpandAlphaSource(mode, b)) SetFromBoardCombine(g_peer.state.alpha, b);
 }
 
 }  // namespace

@@ -148,52 +148,59 @@ void grAlphaTestFunction(GrCmpFnc_t fnc) {
     g_boardState.alphaTest = fnc;
 }
 
-void guAlphaSource(GrAlphaSource_t mode) {
-  Record1(BoardCall::kAlphaSource, mode);
-  BoardCombine& a = g_boardState.alpha;
+bool ExpandAlphaSource(GrAlphaSource_t mode, BoardCombine& a) {
   switch (mode) {
     case GR_ALPHASOURCE_CC_ALPHA:
       SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_CONSTANT,
                  GR_COMBINE_OTHER_ITERATED, false);
-      break;
+      return true;
     case GR_ALPHASOURCE_ITERATED_ALPHA:
       SetCombine(a, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
                  GR_COMBINE_OTHER_ITERATED, false);
-      break;
+      return true;
     case GR_ALPHASOURCE_TEXTURE_ALPHA:
       SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
                  GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, false);
-      break;
+      return true;
     case GR_ALPHASOURCE_TEXTURE_ALPHA_TIMES_ITERATED_ALPHA:
       SetCombine(a, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
                  GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, false);
-      break;
-    default: BOARD_REFUSE("guAlphaSource", mode);
+      return true;
   }
+  return false;
 }
 
-void guColorCombineFunction(GrColorCombineFnc_t fnc) {
-  Record1(BoardCall::kColorCombineFunction, fnc);
-  BoardCombine& c = g_boardState.color;
+bool ExpandColorCombineFunction(GrColorCombineFnc_t fnc, BoardCombine& c) {
   switch (fnc) {
     case GR_COLORCOMBINE_ZERO:
       SetCombine(c, GR_COMBINE_FUNCTION_ZERO, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
                  GR_COMBINE_OTHER_ITERATED, false);
-      break;
+      return true;
     case GR_COLORCOMBINE_ITRGB:
       SetCombine(c, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO, GR_COMBINE_LOCAL_ITERATED,
                  GR_COMBINE_OTHER_ITERATED, false);
-      break;
+      return true;
     case GR_COLORCOMBINE_DECAL_TEXTURE:
       SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
                  GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, false);
-      break;
+      return true;
     case GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB:
       SetCombine(c, GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_LOCAL,
                  GR_COMBINE_LOCAL_ITERATED, GR_COMBINE_OTHER_TEXTURE, false);
-      break;
-    default: BOARD_REFUSE("guColorCombineFunction", fnc);
+      return true;
   }
+  return false;
+}
+
+void guAlphaSource(GrAlphaSource_t mode) {
+  Record1(BoardCall::kAlphaSource, mode);
+  if (!ExpandAlphaSource(mode, g_boardState.alpha)) BOARD_REFUSE("guAlphaSource", mode);
+}
+
+void guColorCombineFunction(GrColorCombineFnc_t fnc) {
+  Record1(BoardCall::kColorCombineFunction, fnc);
+  if (!ExpandColorCombineFunction(fnc, g_boardState.color))
+    BOARD_REFUSE("guColorCombineFunction", fnc);
 }
 
 static void RecordCombine(BoardCall::Kind kind, int32_t a0, int32_t a1, int32_t a2, int32_t a3,

@@ -89,6 +89,11 @@ struct BoardCombine {
   bool operator==(const BoardCombine&) const = default;
 };
 
+// The library's shorthand combine settings as the general combine they
+// stand for; false for a value the board does not know (c is then kept).
+bool ExpandAlphaSource(GrAlphaSource_t mode, BoardCombine& a);
+bool ExpandColorCombineFunction(GrColorCombineFnc_t fnc, BoardCombine& c);
+
 struct BoardState {
   GrDepthBufferMode_t depthMode = GR_DEPTHBUFFER_DISABLE;
   GrCmpFnc_t depthFunc = GR_CMP_LESS;
