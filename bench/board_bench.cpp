@@ -72,7 +72,7 @@ void RecordFrame(void) {
   Print3d("  1200", 0, 480 - 32, 1, 32, 32);
   Print3d("123.4 fps", 0, 480 - 64, 1, 32, 32);
   Print3d("P", 320 - 64, 240 - 64, 1, 128, 128);
-  grSstIdle();
+  BoardFinish();
   BoardSetRecorder(nullptr);
 }
 
@@ -112,7 +112,10 @@ void OpenBoard(int scale, int threads) {
 void BM_BoardFrame(benchmark::State& st) {
   int scale = (int)st.range(0), threads = (int)st.range(1);
   OpenBoard(scale, threads);
-  for (auto _ : st) BoardReplay(g_frame);  // clear, draw, and wait for the threads
+  for (auto _ : st) {
+    BoardReplay(g_frame);  // clear and draw
+    BoardFinish();         // and wait for the threads
+  }
   double frames = (double)st.iterations();
   st.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   st.counters["shown_px/s"] =

@@ -81,7 +81,7 @@ void BM_Board(benchmark::State& state) {
   size_t i = 0;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) BoardReplay(g_game.frames[i++ % g_game.frames.size()]);
-  grSstIdle();
+  BoardFinish();
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   grGlideShutdown();
   SetFrameCounters(state, "board", took.count());

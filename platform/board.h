@@ -22,6 +22,11 @@ extern BoardConfig g_boardConfig;
 // size. False when the board was never opened.
 bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height);
 
+// Draws everything queued so far and returns when it is drawn (the board
+// draws its queue by itself only when the drawing can be seen: at the swap
+// and when the buffers are read).
+void BoardFinish(void);
+
 // One recorded board call. Vertices are kept by value.
 struct BoardCall {
   enum Kind {

@@ -252,10 +252,15 @@ void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgb_function,
   }
 }
 
+// Nothing can see the back buffer before the swap or a read of the
+// buffers, and those draw the queue first; so the wait leaves the queue as
+// it is. The clear that ends a frame is then drawn band by band with the
+// next frame's triangles, while each band is in the cache.
 void grSstIdle(void) {
   if (g_boardRecorder) RecordBoardCall(BoardCall::kSstIdle);
-  FlushBoardQueue();
 }
+
+void BoardFinish(void) { FlushBoardQueue(); }
 
 void grBufferSwap(int swap_interval) {
   Record1(BoardCall::kBufferSwap, swap_interval);
