@@ -102,6 +102,7 @@ void OpenBoard(int scale, int threads) {
   g_boardConfig = BoardConfig{};
   g_boardConfig.scale = scale;
   g_boardConfig.threads = threads;
+  g_boardConfig.keepUnchangedBands = false;  // the same frame again: every band is drawn
   grGlideInit();
   grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
                GR_ORIGIN_LOWER_LEFT, 2, 1);

@@ -52,7 +52,7 @@ void NoteFrameEnd(void) {
 
 // Runs the game in a child process and hands back the length of each of
 // its frames in seconds; empty when the game failed.
-std::vector<double> TimeGameFrames(long frames, int scale, int threads) {
+std::vector<double> TimeGameFrames(long frames, int scale, int threads, bool redraw_all) {
   int fds[2];
   if (pipe(fds) != 0) return {};
   pid_t child = fork();
@@ -65,9 +65,11 @@ std::vector<double> TimeGameFrames(long frames, int scale, int threads) {
     close(fds[0]);
     g_frameEnds.reserve((size_t)frames + 16);
     FrameEndHook = NoteFrameEnd;
-    int code = RunHeadlessGame(frames, {"--seed", "7", "--frame-ms", "16", "--input", g_script,
+    std::vector<std::string> options = {"--seed",  "7", "--frame-ms", "16", "--input", g_script,
                                         "--scale", std::to_string(scale), "--threads",
-                                        std::to_string(threads)});
+                                        std::to_string(threads)};
+    if (redraw_all) options.push_back("--redraw-all");
+    int code = RunHeadlessGame(frames, options);
     std::vector<double> lengths;
     for (size_t i = 1; i < g_frameEnds.size(); i++)
       lengths.push_back(std::chrono::duration<double>(g_frameEnds[i] - g_frameEnds[i - 1]).count());
@@ -105,8 +107,9 @@ void AddResult(const std::string& name, const char* format, double a, double b =
 // touches of every buffer and the start of the game) are left out.
 void BM_Frame(benchmark::State& state) {
   int scale = (int)state.range(0), threads = (int)state.range(1);
+  bool redraw_all = state.range(2) != 0;
   for (auto _ : state) {
-    std::vector<double> lengths = TimeGameFrames(g_frames, scale, threads);
+    std::vector<double> lengths = TimeGameFrames(g_frames, scale, threads, redraw_all);
     if (lengths.size() <= 120) {
       state.SkipWithError("the game did not run");
       return;
@@ -121,7 +124,8 @@ void BM_Frame(benchmark::State& state) {
     state.counters["fps"] = (double)lengths.size() / total;
     state.counters["frames"] = (double)lengths.size();
     std::string config = "scale " + std::to_string(scale) + ", " + std::to_string(threads) +
-                         (threads > 1 ? " threads" : " thread");
+                         (threads > 1 ? " threads" : " thread") +
+                         (redraw_all ? ", every row drawn" : "");
     AddResult("frame, " + config + ": median / 99th percentile", "%.3f / %.3f ms, %.0f fps",
               median * 1e3, p99 * 1e3, (double)lengths.size() / total);
   }
@@ -200,15 +204,18 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto frame = [](long scale, long t) {
+  // Also once with every row of every frame drawn (--redraw-all): the cost
+  // of drawing the whole picture, as when the camera moves.
+  auto frame = [](long scale, long t, long redraw_all = 0) {
     benchmark::RegisterBenchmark("frame", BM_Frame)
-        ->Args({scale, t})
-        ->ArgNames({"scale", "threads"})
+        ->Args({scale, t, redraw_all})
+        ->ArgNames({"scale", "threads", "redraw_all"})
         ->UseManualTime()
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   };
   frame(1, 1);
+  frame(1, 1, 1);
   if (threads > 1) frame(1, threads);
   frame(4, 1);
   if (threads > 1) frame(4, threads);

@@ -40,6 +40,8 @@ void WarmUp(void (*replay)(const std::vector<BoardCall>&)) {
 void OpenOurBoard(int scale, int threads) {
   g_boardConfig.scale = scale;
   g_boardConfig.threads = threads;
+  // Every band of every frame is drawn, as llvmpipe draws them.
+  g_boardConfig.keepUnchangedBands = false;
   grGlideInit();
   GrHwConfiguration hw;
   grSstQueryHardware(&hw);

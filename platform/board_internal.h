@@ -374,6 +374,14 @@ void StartBoardThreads(int threads);
 void StopBoardThreads(void);
 // A snapshot of the current state that lives until the queue is drawn.
 const BoardState* SnapshotBoardState(void);
+// The buffers were changed other than by the queue (opened, or a texture
+// that queued commands read was loaded anew): no band is kept unchanged
+// until it has been drawn again.
+void ForgetDrawnBands(void);
+// The hash of the commands that last drew band `band` (16 rows from the
+// bottom) of colour buffer `buffer`; 0 when it is not known.
+uint64_t DrawnBandHash(int buffer, int band);
+#define BOARD_BAND_ROWS 16
 
 // ---- Recorder (board_record.cpp) ----
 

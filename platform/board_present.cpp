@@ -76,6 +76,12 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
   }
 }
 
+// Per band, the hash of the commands whose drawing was presented last
+// (0: not known), and per row from the top, whether the front buffer can
+// differ there from the frame presented before.
+static std::vector<uint64_t> s_shownBands;
+static std::vector<uint8_t> s_changedRows;
+
 void OpenBoardFrame(void) {
   BoardFrame& f = g_boardFrame;
   if (f.open) CloseBoardFrame();
@@ -94,6 +100,8 @@ void OpenBoardFrame(void) {
   f.shown.assign(f.color16 ? (size_t)f.width * f.height : 0, 0u);
   f.front = 0;
   f.open = f.everOpened = true;
+  ForgetDrawnBands();
+  s_shownBands.clear();
   StartBoardThreads(g_boardConfig.threads);
   DisplayOpen(f.width, f.height);
 }
@@ -107,13 +115,28 @@ void CloseBoardFrame(void) {
   f.open = false;
 }
 
+static const uint8_t* MarkChangedRows(void) {
+  BoardFrame& f = g_boardFrame;
+  size_t bands = (size_t)(f.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS;
+  s_shownBands.resize(bands, 0);
+  s_changedRows.resize((size_t)f.height);
+  for (size_t b = 0; b < bands; b++) {
+    uint64_t h = DrawnBandHash(f.front, (int)b);
+    uint8_t changed = h == 0 || h != s_shownBands[b];
+    s_shownBands[b] = h;
+    int y0 = (int)b * BOARD_BAND_ROWS, y1 = std::min(f.height, y0 + BOARD_BAND_ROWS);
+    for (int y = y0; y < y1; y++) s_changedRows[(size_t)(f.height - 1 - y)] = changed;
+  }
+  return s_changedRows.data();
+}
+
 // Shows the front buffer, top row first.
 static void PresentFront(bool vsync) {
   BoardFrame& f = g_boardFrame;
   if (!f.color16) {
     const uint32_t* buf = f.color32[f.front].data();
     DisplayPresent(buf + (size_t)(f.height - 1) * f.pitch, f.width, f.height, -(ptrdiff_t)f.pitch,
-                   vsync);
+                   vsync, MarkChangedRows());
     return;
   }
   const uint16_t* src = f.color16buf[f.front].data();
@@ -122,7 +145,7 @@ static void PresentFront(bool vsync) {
     uint32_t* out = f.shown.data() + (size_t)y * f.width;
     for (int x = 0; x < f.width; x++) out[x] = Expand565(row[x]);
   }
-  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync);
+  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync, MarkChangedRows());
 }
 
 void SwapBoardBuffers(int swap_interval) {

@@ -14,6 +14,7 @@
 namespace {
 bool g_open = false;
 bool g_active = false;
+bool g_lastReachedWindow = false;  // the frame presented before is in the window
 std::vector<uint32_t> g_lastFrame;  // top row first; kept only for a screenshot
 int g_lastWidth = 0, g_lastHeight = 0;
 
@@ -29,6 +30,7 @@ void KeepFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch) 
 }  // namespace
 
 void DisplayOpen(int, int) {
+  g_lastReachedWindow = false;
   g_open = true;
   g_active = true;
 }
@@ -43,12 +45,18 @@ void DisplaySetActive(bool active) { g_active = active; }
 bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
 
-void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync) {
+void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                    const uint8_t* changed) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
   if (g_platformConfig.headless) return;
-  if (DisplayIsActive()) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync);
+  bool reaches = DisplayIsActive();
+  // What changed is told against the frame presented before: of use only
+  // when that one reached the window too.
+  if (!g_lastReachedWindow) changed = nullptr;
+  g_lastReachedWindow = reaches;
+  if (reaches) {
+    SdlPresentFrame(top_row, width, height, pitch, vsync, changed);
   } else if (vsync) {
     // Handed back to the desktop: nothing is shown, but the swap still
     // keeps the pace of the display.

@@ -32,6 +32,11 @@ SDL_Window* g_window = nullptr;
 SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
 bool g_showingFrame = false;     // what the window showed last
 bool g_mustRedraw = true;
+// The window's surface holds the last frame at its own size, placed at
+// g_framePlace: a frame that changes only some rows updates only those.
+bool g_frameOnSurface = false;
+SDL_Surface* g_frameSurface = nullptr;
+SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
 
@@ -62,6 +67,7 @@ void NoteClientSize(void) {
   g_lastH = h;
   ConsoleResize(w, h);
   g_mustRedraw = true;
+  g_frameOnSurface = false;
   PostWindowMessage(WM_SIZE, 0, PackWords(w, h));
 }
 
@@ -131,7 +137,10 @@ void HandleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_MOVED: NotePosition(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: PostFocusChange(true, ButtonsDown()); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PostFocusChange(false, ButtonsDown()); break;
-        case SDL_WINDOWEVENT_EXPOSED: g_mustRedraw = true; break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          g_mustRedraw = true;
+          g_frameOnSurface = false;
+          break;
         case SDL_WINDOWEVENT_CLOSE: PostWindowMessage(WM_CLOSE, 0, 0); break;
         default: break;
       }
@@ -184,19 +193,53 @@ void FillAround(SDL_Surface* surface, const SDL_Rect& inside, Uint8 level) {
   }
 }
 
+// Copies the rows flagged in `changed` (as for DisplayPresent) to a surface
+// that holds the frame before at `place`, and updates only those in the
+// window.
+void ShowChangedRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                     const uint8_t* changed, const SDL_Rect& place) {
+  static std::vector<SDL_Rect> runs;
+  runs.clear();
+  SDL_Surface* screen = g_frameSurface;
+  for (int y = 0; y < height;) {
+    if (!changed[y]) {
+      y++;
+      continue;
+    }
+    int end = y;
+    while (end < height && changed[end]) end++;
+    CopyRows(top_row + y * pitch, width, end - y, pitch, screen, place.x, place.y + y);
+    runs.push_back(SDL_Rect{place.x, place.y + y, width, end - y});
+    y = end;
+  }
+  if (!runs.empty()) SDL_UpdateWindowSurfaceRects(g_window, runs.data(), (int)runs.size());
+}
+
 // Shows a picture (as for CopyRows) in the client area, scaled to fit with
 // its 4:3 shape kept or at the top left as it is, the rest in grey level
 // `background`. A picture shown at its own size goes straight to the
-// window's surface; any other is copied to a surface of its own and scaled.
+// window's surface (only its changed rows, when they are known and the
+// surface holds the frame before); any other is copied to a surface of its
+// own and scaled.
 void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
-          Uint8 background) {
+          Uint8 background, const uint8_t* changed = nullptr) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
   SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
-  FillAround(screen, place, background);
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
+  bool same_place = g_frameOnSurface && screen == g_frameSurface && place.x == g_framePlace.x &&
+                    place.y == g_framePlace.y && place.w == g_framePlace.w &&
+                    place.h == g_framePlace.h;
+  g_frameOnSurface = fit && as_is;
+  g_frameSurface = screen;
+  g_framePlace = place;
+  if (fit && as_is && changed && same_place) {
+    ShowChangedRows(top_row, width, height, pitch, changed, place);
+    return;
+  }
+  FillAround(screen, place, background);
   if (as_is) {
     CopyRows(top_row, width, height, pitch, screen, place.x, place.y);
   } else if (width > 0 && height > 0) {
@@ -251,6 +294,7 @@ void SdlCreateWindow(const char* title, int width, int height) {
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
   g_showingFrame = false;
+  g_frameOnSurface = false;
 }
 
 void SdlShowWindow(void) {
@@ -327,9 +371,10 @@ void SdlPresentConsoleIfShown(void) {
   Show(pixels, std::max(w, 0), std::max(h, 0), w, false, 255);
 }
 
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync) {
+void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                     const uint8_t* changed) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0);
+  Show(top_row, width, height, pitch, true, 0, changed);
   g_showingFrame = true;
   if (vsync) SdlWaitRetrace();
 }

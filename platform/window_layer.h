@@ -43,8 +43,10 @@ void SdlShowMessageBox(const char* caption, const char* text);
 // Shows the console or the 3D frame, whichever is up now.
 void SdlPresentConsoleIfShown(void);
 // Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (SdlWaitRetrace).
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync);
+// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` as for
+// DisplayPresent.
+void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                     const uint8_t* changed);
 // Sleeps to the next tick of the window's own 60 Hz pace.
 void SdlWaitRetrace(void);
 

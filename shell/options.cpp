@@ -41,6 +41,7 @@ const char kUsage[] =
     "  --board-busy      the 3D board cannot be opened\n"
     "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
     "  --color16         draw in 16-bit colour with dithering\n"
+    "  --redraw-all      draw every row of every frame, also rows drawn the same before\n"
     "  --threads N       drawing threads (0: one per core)\n"
     "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
     "  --help            show this help and exit\n"
@@ -141,7 +142,7 @@ int ParseOptions(int argc, char** argv) {
     };
     long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
-                option == "--board-busy" || option == "--color16";
+                option == "--board-busy" || option == "--color16" || option == "--redraw-all";
     if (flag && value) return Fail(option + " takes no value");
 
     if (option == "--help") {
@@ -156,6 +157,8 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.busy = true;
     } else if (option == "--color16") {
       g_boardConfig.color16 = true;
+    } else if (option == "--redraw-all") {
+      g_boardConfig.keepUnchangedBands = false;
     } else if (option == "--frames") {
       if (!number(0, LONG_MAX, n)) return bad_value();
       g_platformConfig.close_after_frames = n;
