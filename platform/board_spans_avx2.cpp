@@ -34,32 +34,79 @@ inline __m256i Div255FromHalfUpx16(__m256i y) {
 // Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
 inline __m256i Div255x16(__m256i x) { return Div255FromHalfUpx16(_mm256_add_epi16(x, _mm256_set1_epi16(128))); }
 
+}  // namespace
+
+// Each bound of a row is ceil(n / d) for a numerator n that moves by s from
+// row to row (see EdgeWalk). In doubles this is exact: n, s and d are whole
+// numbers far below 2^53, so every sum is exact and the quotient, rounded
+// once, lies within 1/d of n / d only where n / d is whole itself.
+void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
+  const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
+  const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+  __m256d num[3], step[3], div[3];
+  for (int i = 0; i < 3; i++) {
+    int e = i == 0 ? t.lower : i == 1 ? t.upper : t.third;
+    if (e < 0) {  // a horizontal third edge: a lower bound that never binds
+      num[i] = x0, step[i] = _mm256_setzero_pd(), div[i] = _mm256_set1_pd(1.0);
+      continue;
+    }
+    const BoardEdge& g = t.e[e];
+    int64_t k = g.b * (16 * (int64_t)y0 + 8) + g.c + 8 * g.a - g.bias;
+    bool lower = g.a > 0;
+    double s = (double)(lower ? -16 * g.b : 16 * g.b);
+    num[i] = _mm256_add_pd(_mm256_set1_pd((double)(lower ? -k : k + 1)), _mm256_mul_pd(lanes, _mm256_set1_pd(s)));
+    step[i] = _mm256_set1_pd(4 * s);
+    div[i] = _mm256_set1_pd((double)(16 * std::abs(g.a)));
+  }
+  const __m256d thirdLower = _mm256_castsi256_pd(_mm256_set1_epi64x(t.third < 0 || t.e[t.third].a > 0 ? -1 : 0));
+  for (int r = 0; r < n; r += 4) {
+    __m256d q[3];
+    for (int i = 0; i < 3; i++) {
+      q[i] = _mm256_ceil_pd(_mm256_div_pd(num[i], div[i]));
+      num[i] = _mm256_add_pd(num[i], step[i]);
+    }
+    __m256d lo = _mm256_max_pd(_mm256_max_pd(x0, q[0]), _mm256_blendv_pd(x0, q[2], thirdLower));
+    __m256d hi = _mm256_min_pd(_mm256_min_pd(x1, q[1]), _mm256_blendv_pd(q[2], x1, thirdLower));
+    // Both kept in [x0, x1], so that they fit an int; no pixels where lo >= hi.
+    _mm_storeu_si128((__m128i*)(xl + r), _mm256_cvttpd_epi32(_mm256_min_pd(lo, x1)));
+    _mm_storeu_si128((__m128i*)(xr + r), _mm256_cvttpd_epi32(_mm256_max_pd(hi, x0)));
+  }
+}
+
+namespace {
+
 // Walks rows y0..y1-1 of a triangle: for each row with pixels, row(py)
 // sets up the row, then group(colour, depth, px, fx, inSpan) draws the
 // groups of eight from the span's first pixel, with fx the lanes' offsets
 // from the box's left edge (counted up by 8 exactly: whole numbers far below
 // 2^24) and inSpan the lanes before the span's end. The last group's lanes
-// past the end stay inside the row's padding.
+// past the end stay inside the row's padding. The spans of 16 rows are
+// found at a time, four rows to a register.
 template <class Row, class Group>
 inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int y0, int y1,
                               Row row, Group group) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-  const __m256i x0 = _mm256_set1_epi32(t.x0), eight = _mm256_set1_epi32(8);
-  const __m256 eightf = _mm256_set1_ps(8.0f);
-  RowWalk walk;
-  if (!StartRowWalk(walk, t, y0, y1)) return;
-  for (int py = walk.y0; py < walk.y1; py++) {
-    int xl, xr;
-    if (!NextRowOfRowWalk(walk, t, xl, xr)) continue;
-    row(py);
-    size_t offset = (size_t)py * target.pitch;
-    uint32_t* colour = target.c32 + offset;
-    float* depth = target.depth + offset;
-    const __m256i end = _mm256_set1_epi32(xr);
-    __m256i x = _mm256_add_epi32(_mm256_set1_epi32(xl), lanes);
-    __m256 fx = _mm256_cvtepi32_ps(_mm256_sub_epi32(x, x0));
-    for (int px = xl; px < xr; px += 8, x = _mm256_add_epi32(x, eight), fx = _mm256_add_ps(fx, eightf))
-      group(colour, depth, px, fx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(end, x)));
+  const __m256i eight = _mm256_set1_epi32(8);
+  const __m256 lanesf = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), eightf = _mm256_set1_ps(8.0f);
+  y0 = std::max(y0, t.walkY0), y1 = std::min(y1, t.walkY1);
+  const size_t pitch = (size_t)target.pitch;
+  const int kChunk = 16;
+  alignas(16) int xl[kChunk], xr[kChunk];
+  for (int cy = y0; cy < y1; cy += kChunk) {
+    int n = std::min(kChunk, y1 - cy);
+    BoardRowSpansAvx2(t, cy, n, xl, xr);
+    uint32_t* colour = target.c32 + (size_t)cy * pitch;
+    float* depth = target.depth + (size_t)cy * pitch;
+    for (int i = 0; i < n; i++, colour += pitch, depth += pitch) {
+      int l = xl[i], r = xr[i];
+      if (l >= r) continue;
+      row(cy + i);
+      // Lanes [0, r - px) of the group at px are in the span.
+      __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(r - l), lanes);
+      __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)(l - t.x0)), lanesf);
+      for (int px = l; px < r; px += 8, left = _mm256_sub_epi32(left, eight), fx = _mm256_add_ps(fx, eightf))
+        group(colour, depth, px, fx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(left, _mm256_setzero_si256())));
+    }
   }
 }
 
