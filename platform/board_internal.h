@@ -341,6 +341,12 @@ inline int Div255(int x) {
 // Specialised spans (board_spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 
+// The spans [xl, xr) of rows y0..y0+n-1 of a triangle, four rows at a
+// time (AVX2): the spans of SpanOfBoardRow, for rows within the walk's
+// rows (walkY0..walkY1-1), xl >= xr where a row has no pixels. xl and xr
+// hold n rounded up to a multiple of 4.
+void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr);
+
 // Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 
