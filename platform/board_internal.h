@@ -141,7 +141,10 @@ struct BoardTarget {
   uint16_t* c16;
   float* depth;
   int width, height, pitch;
+  int clipX0 = 0, clipX1 = 1 << 30;  // only columns clipX0..clipX1-1 are drawn
 };
+// Whether triangles honour the target's columns yet (clears do).
+constexpr bool kBoardRasterClips = false;
 BoardTarget CurrentBoardTarget(int buffer);
 
 // The key that the depth buffer holds for a 16-bit depth value of the
@@ -384,10 +387,11 @@ const BoardState* SnapshotBoardState(void);
 // that queued commands read was loaded anew): no band is kept unchanged
 // until it has been drawn again.
 void ForgetDrawnBands(void);
-// The hash of the commands that last drew band `band` (16 rows from the
-// bottom) of colour buffer `buffer`; 0 when it is not known.
-uint64_t DrawnBandHash(int buffer, int band);
+// The hash of the commands that last drew cell `cell` of band `band` (16
+// rows from the bottom) of colour buffer `buffer`; 0 when it is not known.
+uint64_t DrawnCellHash(int buffer, int band, int cell);
 #define BOARD_BAND_ROWS 16
+#define BOARD_BAND_CELLS 10  // cells side by side in a band, kept or drawn on their own
 
 // ---- Recorder (board_record.cpp) ----
 

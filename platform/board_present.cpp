@@ -47,14 +47,28 @@ BoardTarget CurrentBoardTarget(int buffer) {
   return t;
 }
 
+// 32-bit words p[0..n-1] set to value.
+static void FillWords(void* p, size_t n, uint32_t value) {
+  if (g_boardUseAvx2)
+    FillBoardAvx2(p, n, value);
+  else
+    std::fill((uint32_t*)p, (uint32_t*)p + n, value);
+}
+
 void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, bool depth,
                     int y0, int y1) {
-  size_t w = (size_t)t.pitch, n = (size_t)(y1 - y0) * w;
-  if (colour && t.c32) {
-    if (g_boardUseAvx2)
-      FillBoardAvx2(t.c32 + y0 * w, n, rgb);
-    else
-      std::fill(t.c32 + y0 * w, t.c32 + y1 * w, rgb);
+  int x0 = std::max(t.clipX0, 0), x1 = std::min(t.clipX1, t.width);
+  if (x0 >= x1 || y0 >= y1) return;
+  // Whole rows are one fill, their padding with them.
+  bool whole = x0 == 0 && x1 == t.width;
+  size_t w = (size_t)t.pitch, n = whole ? (size_t)(y1 - y0) * w : (size_t)(x1 - x0);
+  int rows = whole ? 1 : y1 - y0;
+  uint32_t keyBits;
+  std::memcpy(&keyBits, &key, sizeof keyBits);
+  for (int i = 0; i < rows; i++) {
+    size_t at = (size_t)(y0 + i) * w + x0;
+    if (colour && t.c32) FillWords(t.c32 + at, n, rgb);
+    if (depth) FillWords(t.depth + at, n, keyBits);
   }
   if (colour && t.c16) {
     int r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
@@ -62,25 +76,16 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
       uint16_t pattern[4];
       for (int x = 0; x < 4; x++) pattern[x] = DitherTo565(r, g, b, x, y);
       uint16_t* row = t.c16 + y * w;
-      for (int x = 0; x < t.width; x++) row[x] = pattern[x & 3];
-    }
-  }
-  if (depth) {
-    if (g_boardUseAvx2) {
-      uint32_t bits;
-      std::memcpy(&bits, &key, sizeof bits);
-      FillBoardAvx2(t.depth + y0 * w, n, bits);
-    } else {
-      std::fill(t.depth + y0 * w, t.depth + y1 * w, key);
+      for (int x = x0; x < x1; x++) row[x] = pattern[x & 3];
     }
   }
 }
 
-// Per band, the hash of the commands whose drawing was presented last
-// (0: not known), and per row from the top, whether the front buffer can
-// differ there from the frame presented before.
-static std::vector<uint64_t> s_shownBands;
-static std::vector<uint8_t> s_changedRows;
+// Per cell, the hash of the commands whose drawing was presented last (0:
+// not known), and the rectangles of the front buffer that can differ from
+// the frame presented before.
+static std::vector<uint64_t> s_shownCells;
+static std::vector<DisplayRect> s_changedRects;
 
 void OpenBoardFrame(void) {
   BoardFrame& f = g_boardFrame;
@@ -101,7 +106,7 @@ void OpenBoardFrame(void) {
   f.front = 0;
   f.open = f.everOpened = true;
   ForgetDrawnBands();
-  s_shownBands.clear();
+  s_shownCells.clear();
   StartBoardThreads(g_boardConfig.threads);
   DisplayOpen(f.width, f.height);
 }
@@ -115,28 +120,43 @@ void CloseBoardFrame(void) {
   f.open = false;
 }
 
-static const uint8_t* MarkChangedRows(void) {
+// The cells that changed since the last presentation, as rectangles from
+// the top left: a run of cells side by side in a band is one rectangle.
+static void ListChangedRects(void) {
   BoardFrame& f = g_boardFrame;
-  size_t bands = (size_t)(f.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS;
-  s_shownBands.resize(bands, 0);
-  s_changedRows.resize((size_t)f.height);
-  for (size_t b = 0; b < bands; b++) {
-    uint64_t h = DrawnBandHash(f.front, (int)b);
-    uint8_t changed = h == 0 || h != s_shownBands[b];
-    s_shownBands[b] = h;
-    int y0 = (int)b * BOARD_BAND_ROWS, y1 = std::min(f.height, y0 + BOARD_BAND_ROWS);
-    for (int y = y0; y < y1; y++) s_changedRows[(size_t)(f.height - 1 - y)] = changed;
+  int bands = (f.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS;
+  int cw = (f.width + BOARD_BAND_CELLS - 1) / BOARD_BAND_CELLS;
+  s_shownCells.resize((size_t)bands * BOARD_BAND_CELLS, 0);
+  s_changedRects.clear();
+  for (int b = 0; b < bands; b++) {
+    int y0 = b * BOARD_BAND_ROWS, y1 = std::min(f.height, y0 + BOARD_BAND_ROWS);
+    for (int i = 0; i < BOARD_BAND_CELLS; i++) {
+      uint64_t h = DrawnCellHash(f.front, b, i);
+      uint64_t& shown = s_shownCells[(size_t)b * BOARD_BAND_CELLS + i];
+      bool changed = h == 0 || h != shown;
+      shown = h;
+      if (!changed) continue;
+      DisplayRect r{i * cw, f.height - y1, std::min(cw, f.width - i * cw), y1 - y0};
+      if (!s_changedRects.empty()) {
+        DisplayRect& last = s_changedRects.back();
+        if (last.y == r.y && last.x + last.w == r.x) {
+          last.w += r.w;
+          continue;
+        }
+      }
+      s_changedRects.push_back(r);
+    }
   }
-  return s_changedRows.data();
 }
 
 // Shows the front buffer, top row first.
 static void PresentFront(bool vsync) {
   BoardFrame& f = g_boardFrame;
+  ListChangedRects();
   if (!f.color16) {
     const uint32_t* buf = f.color32[f.front].data();
     DisplayPresent(buf + (size_t)(f.height - 1) * f.pitch, f.width, f.height, -(ptrdiff_t)f.pitch,
-                   vsync, MarkChangedRows());
+                   vsync, s_changedRects.data(), (int)s_changedRects.size());
     return;
   }
   const uint16_t* src = f.color16buf[f.front].data();
@@ -145,7 +165,8 @@ static void PresentFront(bool vsync) {
     uint32_t* out = f.shown.data() + (size_t)y * f.width;
     for (int x = 0; x < f.width; x++) out[x] = Expand565(row[x]);
   }
-  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync, MarkChangedRows());
+  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync, s_changedRects.data(),
+                 (int)s_changedRects.size());
 }
 
 void SwapBoardBuffers(int swap_interval) {

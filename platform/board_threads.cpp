@@ -17,7 +17,11 @@
 // the camera still, most of the screen is drawn the same frame after
 // frame. Commands are compared by a 64-bit hash of their set-up, state and
 // target, taken as they are queued.
+#include <immintrin.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
@@ -51,29 +55,39 @@ std::vector<std::vector<uint32_t>> s_bands;
 std::deque<BoardState> s_snapshots;  // stable addresses while queued
 uint64_t s_snapshotHash = 0;         // of the last snapshot's contents
 
-// Per band, for the commands queued in it: their hash chained in order,
-// whether the first clears the band's colour and depth, and the colour
-// buffer that clear draws in (-1 once a command draws in another).
-std::vector<uint64_t> s_bandHash;
+// Each band is cut into BOARD_BAND_CELLS cells side by side, and each cell
+// is kept or drawn on its own. Per band: the colour buffer of the clear its
+// commands start with (-1 when they do not start with a clear of colour
+// and depth, or a command draws in another buffer). Per cell: the hash of
+// the commands that reach it chained in order; the hash of the commands
+// that last drew it in each colour buffer and of those whose depth it holds
+// (0: not known); whether the current flush keeps it.
+const int kCells = BOARD_BAND_CELLS;
 std::vector<int8_t> s_bandBuffer;
-// Per band, the hash of the commands that last drew it in each colour
-// buffer and of those whose depth it holds (0: not known), and whether the
-// current flush keeps it.
-std::vector<uint64_t> s_drawnHash[2], s_depthHash;
+std::vector<uint64_t> s_cellHash, s_drawnHash[2], s_depthHash;
 std::vector<uint8_t> s_kept;
+// The threads of a flush take its bands one at a time from one word: the
+// band count in bits 20 and up, the next band to take below. A thread takes
+// a band and reads the count in one step, so it never takes a band of a
+// flush it does not read the count of; the flush is done when all its
+// bands are drawn, whether or not every worker woke up for it.
+using Clock = std::chrono::steady_clock;
 std::vector<std::thread> s_workers;
+std::atomic<uint64_t> s_take{0};
+std::atomic<int> s_bandsDrawn{0};
+std::atomic<uint32_t> s_flushes{0};  // flushes shared out so far
+std::atomic<bool> s_stop{false};
+// Idle workers spin until then before they sleep: while flushes come one
+// after another, a sleeping worker would wake too late to help.
+std::atomic<Clock::rep> s_spinUntil{0};
+Clock::time_point s_lastFlushEnd{};
 std::mutex s_mutex;
-std::condition_variable s_wake, s_done;
-long s_generation = 0;
-int s_running = 0;  // workers still drawing the current flush
-bool s_stop = false;
+std::condition_variable s_wake;
 int s_threads = 1;
 long s_work = 0;  // pixels in the boxes of the queued commands
 
-// Below this much work a flush is drawn by the calling thread alone: waking
-// the workers would cost more than they save (a frame of the game at scale
-// 1 is drawn faster on one core than on all of them).
-const long kParallelWork = 2L * 1280 * 960;
+// Below this much work a flush is drawn by the calling thread alone.
+const long kParallelWork = 640L * 480;
 
 uint64_t MixHash(uint64_t h, uint64_t word) {
   h ^= word * 0x9E3779B97F4A7C15ull;
@@ -118,8 +132,23 @@ uint64_t HashTarget(const BoardTarget& t, uint64_t h) {
   return MixHash(h, (uint64_t)(uintptr_t)t.depth ^ (uint64_t)t.pitch << 48);
 }
 
+// The set-up without its state pointer (snapshots move from frame to
+// frame), then the state it points to.
+uint64_t HashTri(const BoardTri& t, const BoardTarget& target) {
+  const size_t at = offsetof(BoardTri, state), after = at + sizeof t.state;
+  uint64_t h = HashBytes(&t, at, 0x7121);
+  h = HashBytes(reinterpret_cast<const char*>(&t) + after, sizeof t - after, h);
+  bool last = !s_snapshots.empty() && t.state == &s_snapshots.back();
+  h = MixHash(h, last ? s_snapshotHash : HashBytes(t.state, sizeof *t.state, 0x51A7E));
+  return HashTarget(target, h);
+}
+
 Command& NextCommand(void) {
-  if (s_queued == s_queue.size()) s_queue.resize(s_queue.size() * 2 + 256);
+  if (s_queued + 2 >= s_queue.size()) s_queue.resize(s_queue.size() * 2 + 256);
+  // The command after this one is written next: its lines, last read by
+  // the workers, are claimed for writing now, while this one is set up.
+  const char* ahead = reinterpret_cast<const char*>(&s_queue[s_queued + 1]);
+  for (size_t at = 0; at < sizeof(Command); at += 64) __builtin_prefetch(ahead + at, 1);
   return s_queue[s_queued];
 }
 
@@ -129,85 +158,155 @@ void SizeBandRecords(void) {
   size_t bands = BandCount();
   if (s_bands.size() >= bands) return;
   s_bands.resize(bands);
-  s_bandHash.resize(bands, 0);
   s_bandBuffer.resize(bands, -1);
-  for (std::vector<uint64_t>& h : s_drawnHash) h.resize(bands, 0);
-  s_depthHash.resize(bands, 0);
+  s_cellHash.resize(bands * kCells, 0);
+  for (std::vector<uint64_t>& h : s_drawnHash) h.resize(bands * kCells, 0);
+  s_depthHash.resize(bands * kCells, 0);
+  s_kept.resize(bands * kCells, 0);
 }
 
-// Keeps the next command, for the bands of rows y0..y1-1.
-void KeepCommand(int y0, int y1) {
+int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
+
+// Keeps the next command, for the pixels of columns x0..x1-1 and rows
+// y0..y1-1.
+void KeepCommand(int x0, int x1, int y0, int y1) {
   SizeBandRecords();
   const Command& c = s_queue[s_queued];
   int buffer = BufferOfTarget(c.target);
   bool fullClear = c.clear && c.colour && c.depth;
+  int cw = CellWidth(), first = x0 / cw, last = (x1 - 1) / cw;
   for (int b = y0 / kBandRows; b * kBandRows < y1; b++) {
     std::vector<uint32_t>& list = s_bands[b];
+    uint64_t* cells = &s_cellHash[(size_t)b * kCells];
     if (list.empty()) {
-      s_bandHash[b] = 0;
+      std::fill(cells, cells + kCells, 0);
       s_bandBuffer[b] = fullClear ? (int8_t)buffer : (int8_t)-1;
     } else if (s_bandBuffer[b] != buffer) {
       s_bandBuffer[b] = -1;
     }
-    s_bandHash[b] = MixHash(s_bandHash[b], c.hash);
+    if (c.hash != 0)
+      for (int i = first; i <= last; i++) cells[i] = MixHash(cells[i], c.hash);
     list.push_back((uint32_t)s_queued);
   }
   s_queued++;
 }
 
-// Which bands the flush leaves as they are.
-void ChooseKeptBands(void) {
-  size_t bands = s_bands.size();
-  s_kept.assign(bands, 0);
+// Which cells the flush leaves as they are.
+void ChooseKeptCells(void) {
+  std::fill(s_kept.begin(), s_kept.end(), 0);
   if (!g_boardConfig.keepUnchangedBands) return;
-  for (size_t b = 0; b < bands; b++) {
+  for (size_t b = 0; b < s_bands.size(); b++) {
     int buffer = s_bandBuffer[b];
-    uint64_t h = s_bandHash[b];
-    s_kept[b] = !s_bands[b].empty() && buffer >= 0 && h != 0 && h == s_drawnHash[buffer][b] &&
-                h == s_depthHash[b];
+    if (s_bands[b].empty() || buffer < 0) continue;
+    for (size_t i = b * kCells; i < (b + 1) * kCells; i++) {
+      uint64_t h = s_cellHash[i];
+      s_kept[i] = h != 0 && h == s_drawnHash[buffer][i] && h == s_depthHash[i];
+    }
   }
 }
 
-// What each band drawn by the flush now holds.
-void NoteDrawnBands(void) {
+// What each cell drawn by the flush now holds.
+void NoteDrawnCells(void) {
   for (size_t b = 0; b < s_bands.size(); b++) {
     if (s_bands[b].empty()) continue;
     int buffer = s_bandBuffer[b];
-    if (buffer >= 0) {
-      s_drawnHash[buffer][b] = s_depthHash[b] = s_bandHash[b];
-    } else {
-      s_drawnHash[0][b] = s_drawnHash[1][b] = s_depthHash[b] = 0;
+    for (size_t i = b * kCells; i < (b + 1) * kCells; i++) {
+      if (buffer >= 0) {
+        s_drawnHash[buffer][i] = s_depthHash[i] = s_cellHash[i];
+      } else {
+        s_drawnHash[0][i] = s_drawnHash[1][i] = s_depthHash[i] = 0;
+      }
     }
   }
 }
 
-void DrawBands(int index, int count) {
-  int height = g_boardFrame.height;
-  for (int band = index; band * kBandRows < height; band += count) {
-    if (s_kept[band]) continue;
-    int y0 = band * kBandRows, y1 = std::min(height, y0 + kBandRows);
-    for (uint32_t i : s_bands[band]) {
-      const Command& c = s_queue[i];
-      if (c.clear)
-        ClearBoardRows(c.target, c.rgb, c.key, c.colour, c.depth, y0, y1);
-      else
-        RasterBoardTri(c.tri, c.target, y0, y1);
-    }
+// Draws the band's commands in columns x0..x1-1 of its rows.
+void DrawBandColumns(int band, int x0, int x1) {
+  int y0 = band * kBandRows, y1 = std::min(g_boardFrame.height, y0 + kBandRows);
+  bool whole = x0 == 0 && x1 >= g_boardFrame.width;
+  for (uint32_t i : s_bands[band]) {
+    const Command& c = s_queue[i];
+    if (!c.clear && (c.tri.x1 <= x0 || c.tri.x0 >= x1)) continue;
+    BoardTarget target = c.target;
+    if (!whole) target.clipX0 = x0, target.clipX1 = x1;
+    if (c.clear)
+      ClearBoardRows(target, c.rgb, c.key, c.colour, c.depth, y0, y1);
+    else
+      RasterBoardTri(c.tri, target, y0, y1);
   }
 }
 
-void WorkerLoop(int index, long seen) {
+// Draws a band but for its kept cells, in runs of cells side by side.
+void DrawBand(int band) {
+  const uint8_t* kept = &s_kept[(size_t)band * kCells];
+  int cw = CellWidth(), width = g_boardFrame.width;
+  if (!kBoardRasterClips) {
+    if (std::count(kept, kept + kCells, 1) < kCells) DrawBandColumns(band, 0, width);
+    return;
+  }
+  for (int i = 0; i < kCells;) {
+    if (kept[i]) {
+      i++;
+      continue;
+    }
+    int end = i;
+    while (end < kCells && !kept[end]) end++;
+    DrawBandColumns(band, i * cw, std::min(width, end * cw));
+    i = end;
+  }
+}
+
+// Draws bands of the current flush until none is left to take.
+void DrawTakenBands(void) {
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(s_mutex);
-      s_wake.wait(lock, [&] { return s_stop || s_generation != seen; });
-      if (s_stop) return;
-      seen = s_generation;
-    }
-    DrawBands(index, s_threads);
-    std::lock_guard<std::mutex> lock(s_mutex);
-    if (--s_running == 0) s_done.notify_one();
+    uint64_t take = s_take.fetch_add(1, std::memory_order_acq_rel);
+    uint64_t band = take & 0xFFFFF, count = take >> 20;
+    if (band >= count) return;
+    DrawBand((int)band);
+    s_bandsDrawn.fetch_add(1, std::memory_order_release);
   }
+}
+
+// Waits for a flush after the `seen`th; false when the threads stop.
+bool WaitForFlush(uint32_t seen) {
+  while (Clock::now().time_since_epoch().count() < s_spinUntil.load(std::memory_order_relaxed)) {
+    if (s_stop.load(std::memory_order_acquire)) return false;
+    if (s_flushes.load(std::memory_order_acquire) != seen) return true;
+    _mm_pause();
+  }
+  std::unique_lock<std::mutex> lock(s_mutex);
+  s_wake.wait(lock, [&] { return s_stop || s_flushes.load() != seen; });
+  return !s_stop;
+}
+
+void WorkerLoop(void) {
+  uint32_t seen = s_flushes.load();
+  while (WaitForFlush(seen)) {
+    seen = s_flushes.load(std::memory_order_acquire);
+    DrawTakenBands();
+  }
+}
+
+// Draws the flush's bands on all threads and returns when all are drawn.
+void DrawBandsOnAllThreads(void) {
+  auto start = Clock::now();
+  // Flushes that come quickly keep the workers awake until shortly after
+  // the next one is due.
+  auto gap = start - s_lastFlushEnd;
+  auto spin = gap < std::chrono::milliseconds(2) ? std::chrono::milliseconds(2)
+                                                 : std::chrono::milliseconds(0);
+  s_spinUntil.store((start + spin).time_since_epoch().count(), std::memory_order_relaxed);
+  int count = (int)BandCount();
+  s_bandsDrawn.store(0, std::memory_order_relaxed);
+  s_take.store((uint64_t)count << 20, std::memory_order_release);
+  {
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_flushes.fetch_add(1, std::memory_order_release);
+  }
+  s_wake.notify_all();
+  DrawTakenBands();
+  while (s_bandsDrawn.load(std::memory_order_acquire) < count) _mm_pause();
+  s_lastFlushEnd = Clock::now();
 }
 
 }  // namespace
@@ -217,8 +316,7 @@ void StartBoardThreads(int threads) {
   if (threads <= 0) threads = (int)std::max(1u, std::thread::hardware_concurrency());
   s_threads = std::min(threads, 64);
   s_stop = false;
-  // A worker starts at the current flush count: it draws only later ones.
-  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop, i, s_generation);
+  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop);
 }
 
 void StopBoardThreads(void) {
@@ -246,8 +344,9 @@ void ForgetDrawnBands(void) {
   std::fill(s_depthHash.begin(), s_depthHash.end(), 0);
 }
 
-uint64_t DrawnBandHash(int buffer, int band) {
-  return (size_t)band < s_drawnHash[buffer & 1].size() ? s_drawnHash[buffer & 1][band] : 0;
+uint64_t DrawnCellHash(int buffer, int band, int cell) {
+  size_t i = (size_t)band * kCells + cell;
+  return i < s_drawnHash[buffer & 1].size() ? s_drawnHash[buffer & 1][i] : 0;
 }
 
 // A caller that never waits for the board still gets its drawing done,
@@ -261,16 +360,9 @@ void QueueBoardTri(void) {
   const BoardTri& t = c.tri;
   c.clear = false;
   c.target = CurrentBoardTarget(t.state->renderBuffer);
-  // The set-up without its state pointer (snapshots move from frame to
-  // frame), then the state it points to.
-  const size_t at = offsetof(BoardTri, state), after = at + sizeof t.state;
-  uint64_t h = HashBytes(&t, at, 0x7121);
-  h = HashBytes(reinterpret_cast<const char*>(&t) + after, sizeof t - after, h);
-  bool last = !s_snapshots.empty() && t.state == &s_snapshots.back();
-  h = MixHash(h, last ? s_snapshotHash : HashBytes(t.state, sizeof *t.state, 0x51A7E));
-  c.hash = HashTarget(c.target, h);
+  c.hash = g_boardConfig.keepUnchangedBands ? HashTri(t, c.target) | 1 : 0;  // 0: not hashed
   s_work += (long)(t.x1 - t.x0) * (t.y1 - t.y0);
-  KeepCommand(t.y0, t.y1);
+  KeepCommand(t.x0, t.x1, t.y0, t.y1);
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
@@ -284,27 +376,19 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   uint64_t h = MixHash(MixHash(0xC1EA4, (uint64_t)rgb << 32 | keyBits), colour | depth << 1);
   c.hash = HashTarget(c.target, h);
   s_work += (long)c.target.width * c.target.height;
-  KeepCommand(0, c.target.height);
+  KeepCommand(0, c.target.width, 0, c.target.height);
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
 void FlushBoardQueue(void) {
   if (s_queued == 0) return;
-  ChooseKeptBands();
+  ChooseKeptCells();
   if (s_threads == 1 || s_work < kParallelWork) {
-    DrawBands(0, 1);
+    for (size_t band = 0; band < BandCount(); band++) DrawBand((int)band);
   } else {
-    {
-      std::lock_guard<std::mutex> lock(s_mutex);
-      s_running = s_threads - 1;
-      s_generation++;
-    }
-    s_wake.notify_all();
-    DrawBands(0, s_threads);
-    std::unique_lock<std::mutex> lock(s_mutex);
-    s_done.wait(lock, [] { return s_running == 0; });
+    DrawBandsOnAllThreads();
   }
-  NoteDrawnBands();
+  NoteDrawnCells();
   s_queued = 0;
   for (std::vector<uint32_t>& band : s_bands) band.clear();
   s_snapshots.clear();

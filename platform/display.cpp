@@ -46,7 +46,7 @@ bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
 
 void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                    const uint8_t* changed) {
+                    const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
   if (g_platformConfig.headless) return;
@@ -56,7 +56,7 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
   if (reaches) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync, changed);
+    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
   } else if (vsync) {
     // Handed back to the desktop: nothing is shown, but the swap still
     // keeps the pace of the display.

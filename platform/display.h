@@ -11,11 +11,15 @@ void DisplayClose(void);
 // Shows one frame: 0x00RRGGBB pixels, top_row the first pixel of the top
 // row, pitch the distance in pixels from one row to the next below it
 // (negative for a bottom-up buffer). Waits for the vertical retrace when
-// vsync is true and there is a window. `changed`, when not null, holds a
-// flag for each row from the top: 0 where the row has the same pixels as in
-// the frame presented before (the window then copies only the others).
+// vsync is true and there is a window. `changed`, when not null, lists the
+// `count` rectangles (x, y from the top left) outside which the frame has
+// the same pixels as the frame presented before: the window then copies
+// only those.
+struct DisplayRect {
+  int x, y, w, h;
+};
 void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                    const uint8_t* changed = nullptr);
+                    const DisplayRect* changed = nullptr, int count = 0);
 // The 3D display is taken (true) or handed back to the desktop (false):
 // while it is handed back the window shows the text console.
 void DisplaySetActive(bool active);

@@ -193,36 +193,33 @@ void FillAround(SDL_Surface* surface, const SDL_Rect& inside, Uint8 level) {
   }
 }
 
-// Copies the rows flagged in `changed` (as for DisplayPresent) to a surface
-// that holds the frame before at `place`, and updates only those in the
-// window.
-void ShowChangedRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-                     const uint8_t* changed, const SDL_Rect& place) {
-  static std::vector<SDL_Rect> runs;
-  runs.clear();
-  SDL_Surface* screen = g_frameSurface;
-  for (int y = 0; y < height;) {
-    if (!changed[y]) {
-      y++;
-      continue;
-    }
-    int end = y;
-    while (end < height && changed[end]) end++;
-    CopyRows(top_row + y * pitch, width, end - y, pitch, screen, place.x, place.y + y);
-    runs.push_back(SDL_Rect{place.x, place.y + y, width, end - y});
-    y = end;
+// Copies the rectangles `changed` of the picture (as for DisplayPresent) to
+// a surface that holds the frame before at `place`, and updates only those
+// in the window.
+void ShowChangedRects(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                      const DisplayRect* changed, int count, const SDL_Rect& place) {
+  static std::vector<SDL_Rect> rects;
+  rects.clear();
+  for (int i = 0; i < count; i++) {
+    const DisplayRect& r = changed[i];
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    CopyRows(top_row + y0 * pitch + x0, x1 - x0, y1 - y0, pitch, g_frameSurface, place.x + x0,
+             place.y + y0);
+    rects.push_back(SDL_Rect{place.x + x0, place.y + y0, x1 - x0, y1 - y0});
   }
-  if (!runs.empty()) SDL_UpdateWindowSurfaceRects(g_window, runs.data(), (int)runs.size());
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(g_window, rects.data(), (int)rects.size());
 }
 
 // Shows a picture (as for CopyRows) in the client area, scaled to fit with
 // its 4:3 shape kept or at the top left as it is, the rest in grey level
 // `background`. A picture shown at its own size goes straight to the
-// window's surface (only its changed rows, when they are known and the
+// window's surface (only its changed parts, when they are known and the
 // surface holds the frame before); any other is copied to a surface of its
 // own and scaled.
 void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
-          Uint8 background, const uint8_t* changed = nullptr) {
+          Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
   SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
@@ -236,7 +233,7 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
   g_frameSurface = screen;
   g_framePlace = place;
   if (fit && as_is && changed && same_place) {
-    ShowChangedRows(top_row, width, height, pitch, changed, place);
+    ShowChangedRects(top_row, width, height, pitch, changed, count, place);
     return;
   }
   FillAround(screen, place, background);
@@ -372,9 +369,9 @@ void SdlPresentConsoleIfShown(void) {
 }
 
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const uint8_t* changed) {
+                     const DisplayRect* changed, int count) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0, changed);
+  Show(top_row, width, height, pitch, true, 0, changed, count);
   g_showingFrame = true;
   if (vsync) SdlWaitRetrace();
 }

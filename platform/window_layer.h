@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/win32.h"
 
 // --- The message queue (win32_messages.cpp) ---
@@ -43,10 +44,10 @@ void SdlShowMessageBox(const char* caption, const char* text);
 // Shows the console or the 3D frame, whichever is up now.
 void SdlPresentConsoleIfShown(void);
 // Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` as for
-// DisplayPresent.
+// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` and `count` as
+// for DisplayPresent.
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const uint8_t* changed);
+                     const DisplayRect* changed, int count);
 // Sleeps to the next tick of the window's own 60 Hz pace.
 void SdlWaitRetrace(void);
 
