@@ -373,10 +373,10 @@ void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 
 // Drawing is queued and drawn in bands of rows when the queue is flushed,
 // on the frame's threads; the flush returns when all is drawn.
-// A triangle is set up in the queue's next slot and kept by QueueBoardTri
-// (a slot not kept is used again).
-BoardTri& NextQueuedBoardTri(void);
-void QueueBoardTri(void);
+// A triangle in drawn pixels (within the guard band) is set up when the
+// queue is drawn, on the frame's threads.
+void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
+                        const BoardState* state);
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
 void FlushBoardQueue(void);
 void StartBoardThreads(int threads);

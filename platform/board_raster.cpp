@@ -394,10 +394,7 @@ bool Finite(const GrVertex& p) {
 }
 
 void SubmitTri(const GrVertex& a, const GrVertex& b, const GrVertex& c) {
-  const BoardFrame& f = g_boardFrame;
-  if (SetupBoardTri(a, b, c, SnapshotBoardState(), f.color16, f.width, f.height,
-                    NextQueuedBoardTri()))
-    QueueBoardTri();
+  QueueBoardTriangle(a, b, c, SnapshotBoardState());
 }
 
 // A triangle in drawn pixels.

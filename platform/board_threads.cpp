@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstddef>
 #include <cstring>
@@ -33,11 +34,21 @@
 
 namespace {
 
+// What the set-up of a triangle reads of each vertex: x, y, r, g, b, a,
+// oow, sow, tow.
+struct TriInput {
+  float v[3][9];
+};
+
 struct Command {
   bool clear;
+  bool drawn;     // a triangle that set-up found to cover pixels
   uint64_t hash;  // of everything that decides what the command draws
-  BoardTri tri;  // a triangle
-  uint32_t rgb;  // a clear
+  int x0, y0, x1, y1;  // a box holding every pixel it can draw
+  TriInput in;         // a triangle, as queued
+  const BoardState* state;
+  BoardTri tri;        // and as set up when the queue is drawn
+  uint32_t rgb;        // a clear
   float key;
   bool colour, depth;
   BoardTarget target;
@@ -66,15 +77,15 @@ const int kCells = BOARD_BAND_CELLS;
 std::vector<int8_t> s_bandBuffer;
 std::vector<uint64_t> s_cellHash, s_drawnHash[2], s_depthHash;
 std::vector<uint8_t> s_kept;
-// The threads of a flush take its bands one at a time from one word: the
-// band count in bits 20 and up, the next band to take below. A thread takes
-// a band and reads the count in one step, so it never takes a band of a
-// flush it does not read the count of; the flush is done when all its
-// bands are drawn, whether or not every worker woke up for it.
+// The threads of a flush take its work one item at a time from one word:
+// the item count in bits 20 and up, the next item to take below. A thread
+// takes an item and reads the count in one step, so it never takes an item
+// of a job it does not read the count of; the job is done when all its
+// items are, whether or not every worker woke up for it.
 using Clock = std::chrono::steady_clock;
 std::vector<std::thread> s_workers;
 std::atomic<uint64_t> s_take{0};
-std::atomic<int> s_bandsDrawn{0};
+std::atomic<int> s_itemsDone{0};
 std::atomic<uint32_t> s_flushes{0};  // flushes shared out so far
 std::atomic<bool> s_stop{false};
 // Idle workers spin until then before they sleep: while flushes come one
@@ -132,15 +143,28 @@ uint64_t HashTarget(const BoardTarget& t, uint64_t h) {
   return MixHash(h, (uint64_t)(uintptr_t)t.depth ^ (uint64_t)t.pitch << 48);
 }
 
-// The set-up without its state pointer (snapshots move from frame to
-// frame), then the state it points to.
-uint64_t HashTri(const BoardTri& t, const BoardTarget& target) {
-  const size_t at = offsetof(BoardTri, state), after = at + sizeof t.state;
-  uint64_t h = HashBytes(&t, at, 0x7121);
-  h = HashBytes(reinterpret_cast<const char*>(&t) + after, sizeof t - after, h);
-  bool last = !s_snapshots.empty() && t.state == &s_snapshots.back();
-  h = MixHash(h, last ? s_snapshotHash : HashBytes(t.state, sizeof *t.state, 0x51A7E));
+// The vertices, then the state (by its contents: snapshots move from frame
+// to frame).
+uint64_t HashTri(const TriInput& in, const BoardState* state, const BoardTarget& target) {
+  uint64_t h = HashBytes(&in, sizeof in, 0x7121);
+  bool last = !s_snapshots.empty() && state == &s_snapshots.back();
+  h = MixHash(h, last ? s_snapshotHash : HashBytes(state, sizeof *state, 0x51A7E));
   return HashTarget(target, h);
+}
+
+// Sets up the triangle of a command.
+void SetUpCommand(Command& c) {
+  if (c.clear) return;
+  GrVertex v[3] = {};
+  for (int i = 0; i < 3; i++) {
+    const float* in = c.in.v[i];
+    v[i].x = in[0], v[i].y = in[1];
+    v[i].r = in[2], v[i].g = in[3], v[i].b = in[4], v[i].a = in[5];
+    v[i].oow = in[6];
+    v[i].tmuvtx[0].sow = in[7], v[i].tmuvtx[0].tow = in[8];
+  }
+  const BoardFrame& f = g_boardFrame;
+  c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.color16, f.width, f.height, c.tri);
 }
 
 Command& NextCommand(void) {
@@ -226,7 +250,7 @@ void DrawBandColumns(int band, int x0, int x1) {
   bool whole = x0 == 0 && x1 >= g_boardFrame.width;
   for (uint32_t i : s_bands[band]) {
     const Command& c = s_queue[i];
-    if (!c.clear && (c.tri.x1 <= x0 || c.tri.x0 >= x1)) continue;
+    if (!c.clear && (!c.drawn || c.tri.x1 <= x0 || c.tri.x0 >= x1)) continue;
     BoardTarget target = c.target;
     if (!whole) target.clipX0 = x0, target.clipX1 = x1;
     if (c.clear)
@@ -256,14 +280,29 @@ void DrawBand(int band) {
   }
 }
 
-// Draws bands of the current flush until none is left to take.
-void DrawTakenBands(void) {
+// What the threads of a flush share out: first the set-up of its
+// triangles, kSetUpChunk commands at a time, then its bands.
+enum Job { kSetUp, kBands };
+std::atomic<int> s_job{kBands};
+const size_t kSetUpChunk = 32;
+
+void DoItem(int job, size_t item) {
+  if (job == kBands) {
+    DrawBand((int)item);
+    return;
+  }
+  size_t end = std::min(s_queued, (item + 1) * kSetUpChunk);
+  for (size_t i = item * kSetUpChunk; i < end; i++) SetUpCommand(s_queue[i]);
+}
+
+// Does items of the current job until none is left to take.
+void DoTakenItems(void) {
   for (;;) {
     uint64_t take = s_take.fetch_add(1, std::memory_order_acq_rel);
-    uint64_t band = take & 0xFFFFF, count = take >> 20;
-    if (band >= count) return;
-    DrawBand((int)band);
-    s_bandsDrawn.fetch_add(1, std::memory_order_release);
+    uint64_t item = take & 0xFFFFF, count = take >> 20;
+    if (item >= count) return;
+    DoItem(s_job.load(std::memory_order_relaxed), item);
+    s_itemsDone.fetch_add(1, std::memory_order_release);
   }
 }
 
@@ -283,29 +322,33 @@ void WorkerLoop(void) {
   uint32_t seen = s_flushes.load();
   while (WaitForFlush(seen)) {
     seen = s_flushes.load(std::memory_order_acquire);
-    DrawTakenBands();
+    DoTakenItems();
   }
 }
 
-// Draws the flush's bands on all threads and returns when all are drawn.
-void DrawBandsOnAllThreads(void) {
-  auto start = Clock::now();
-  // Flushes that come quickly keep the workers awake until shortly after
-  // the next one is due.
-  auto gap = start - s_lastFlushEnd;
-  auto spin = gap < std::chrono::milliseconds(2) ? std::chrono::milliseconds(2)
-                                                 : std::chrono::milliseconds(0);
-  s_spinUntil.store((start + spin).time_since_epoch().count(), std::memory_order_relaxed);
-  int count = (int)BandCount();
-  s_bandsDrawn.store(0, std::memory_order_relaxed);
+// Does the `count` items of a job on all threads; returns when all are done.
+void RunOnAllThreads(Job job, size_t count) {
+  s_job.store(job, std::memory_order_relaxed);
+  s_itemsDone.store(0, std::memory_order_relaxed);
   s_take.store((uint64_t)count << 20, std::memory_order_release);
   {
     std::lock_guard<std::mutex> lock(s_mutex);
     s_flushes.fetch_add(1, std::memory_order_release);
   }
   s_wake.notify_all();
-  DrawTakenBands();
-  while (s_bandsDrawn.load(std::memory_order_acquire) < count) _mm_pause();
+  DoTakenItems();
+  while (s_itemsDone.load(std::memory_order_acquire) < (int)count) _mm_pause();
+}
+
+// Sets up and draws the queue on all threads. Flushes that come quickly
+// keep the workers awake until shortly after the next one is due.
+void DrawQueueOnAllThreads(void) {
+  auto start = Clock::now();
+  auto spin = start - s_lastFlushEnd < std::chrono::milliseconds(2) ? std::chrono::milliseconds(2)
+                                                                    : std::chrono::milliseconds(0);
+  s_spinUntil.store((start + spin).time_since_epoch().count(), std::memory_order_relaxed);
+  RunOnAllThreads(kSetUp, (s_queued + kSetUpChunk - 1) / kSetUpChunk);
+  RunOnAllThreads(kBands, BandCount());
   s_lastFlushEnd = Clock::now();
 }
 
@@ -353,16 +396,32 @@ uint64_t DrawnCellHash(int buffer, int band, int cell) {
 // with the queue's memory bounded.
 static const size_t kMaxQueued = 1 << 16;
 
-BoardTri& NextQueuedBoardTri(void) { return NextCommand().tri; }
-
-void QueueBoardTri(void) {
-  Command& c = NextCommand();
-  const BoardTri& t = c.tri;
-  c.clear = false;
-  c.target = CurrentBoardTarget(t.state->renderBuffer);
-  c.hash = g_boardConfig.keepUnchangedBands ? HashTri(t, c.target) | 1 : 0;  // 0: not hashed
-  s_work += (long)(t.x1 - t.x0) * (t.y1 - t.y0);
-  KeepCommand(t.x0, t.x1, t.y0, t.y1);
+void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
+                        const BoardState* state) {
+  const GrVertex* v[3] = {&a, &b, &c};
+  // A box a pixel wider all round than the vertices' (set-up finds the
+  // exact one), in the screen; nothing to queue outside it.
+  const BoardFrame& f = g_boardFrame;
+  float lx = std::min({a.x, b.x, c.x}), hx = std::max({a.x, b.x, c.x});
+  float ly = std::min({a.y, b.y, c.y}), hy = std::max({a.y, b.y, c.y});
+  int x0 = std::max(0, (int)std::floor(lx) - 1), x1 = std::min(f.width, (int)std::ceil(hx) + 1);
+  int y0 = std::max(0, (int)std::floor(ly) - 1), y1 = std::min(f.height, (int)std::ceil(hy) + 1);
+  if (x0 >= x1 || y0 >= y1) return;
+  Command& cmd = NextCommand();
+  cmd.clear = false;
+  cmd.drawn = false;
+  cmd.state = state;
+  for (int i = 0; i < 3; i++) {
+    const GrVertex& p = *v[i];
+    float* in = cmd.in.v[i];
+    in[0] = p.x, in[1] = p.y, in[2] = p.r, in[3] = p.g, in[4] = p.b, in[5] = p.a;
+    in[6] = p.oow, in[7] = p.tmuvtx[0].sow, in[8] = p.tmuvtx[0].tow;
+  }
+  cmd.target = CurrentBoardTarget(state->renderBuffer);
+  cmd.hash = g_boardConfig.keepUnchangedBands ? HashTri(cmd.in, state, cmd.target) | 1 : 0;
+  cmd.x0 = x0, cmd.x1 = x1, cmd.y0 = y0, cmd.y1 = y1;
+  s_work += (long)(x1 - x0) * (y1 - y0);
+  KeepCommand(x0, x1, y0, y1);
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
@@ -384,9 +443,10 @@ void FlushBoardQueue(void) {
   if (s_queued == 0) return;
   ChooseKeptCells();
   if (s_threads == 1 || s_work < kParallelWork) {
+    for (size_t i = 0; i < s_queued; i++) SetUpCommand(s_queue[i]);
     for (size_t band = 0; band < BandCount(); band++) DrawBand((int)band);
   } else {
-    DrawBandsOnAllThreads();
+    DrawQueueOnAllThreads();
   }
   NoteDrawnCells();
   s_queued = 0;
