@@ -152,9 +152,23 @@ uint64_t HashTri(const TriInput& in, const BoardState* state, const BoardTarget&
   return HashTarget(target, h);
 }
 
-// Sets up the triangle of a command.
+int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
+
+// Whether the flush keeps every cell that the box of a command reaches.
+bool AllCellsKept(const Command& c) {
+  int cw = CellWidth(), first = c.x0 / cw, last = (c.x1 - 1) / cw;
+  if (!kBoardRasterClips) first = 0, last = kCells - 1;  // bands are drawn whole
+  for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++)
+    for (int i = first; i <= last; i++)
+      if (!s_kept[(size_t)b * kCells + i]) return false;
+  return true;
+}
+
+// Sets up the triangle of a command, unless it draws only in kept cells.
 void SetUpCommand(Command& c) {
   if (c.clear) return;
+  c.drawn = false;
+  if (AllCellsKept(c)) return;
   GrVertex v[3] = {};
   for (int i = 0; i < 3; i++) {
     const float* in = c.in.v[i];
@@ -188,8 +202,6 @@ void SizeBandRecords(void) {
   s_depthHash.resize(bands * kCells, 0);
   s_kept.resize(bands * kCells, 0);
 }
-
-int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
 
 // Keeps the next command, for the pixels of columns x0..x1-1 and rows
 // y0..y1-1.
