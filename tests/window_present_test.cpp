@@ -3,6 +3,7 @@
 // the console up instead of the 3D view. The virtual display has no
 // retrace to wait for, so the pace is the window's own.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -71,5 +72,63 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"ScaledUp", {"--size", "900x400"}, nullptr},
                       PaceCase{"Console", {}, "0 key down O\n1 key up O\n"}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+
+// The game's own picture of its last frame (--screenshot) as RGB bytes.
+xvfb_test::Shot ReadPicture(const std::string& path) {
+  xvfb_test::Shot s;
+  png_image img = {};
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&img, path.c_str())) return s;
+  img.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(img));
+  if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return s;
+  s.width = (int)img.width, s.height = (int)img.height, s.rgb = rgb;
+  return s;
+}
+
+// The window copies only what changed from one frame to the next. After a
+// game with the ball, the paddle and the camera moving, then a pause, the
+// window shows exactly the frame the game drew last: no part of it is
+// left over from an earlier frame.
+TEST(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
+  std::string missing = xvfb_test::MissingTools();
+  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  std::string folder = shell_test::MakeFolder();
+  // Play; turn the camera for a while; play on; pause (a clock of 16 ms a
+  // frame keeps the rate text the same from frame to frame).
+  std::ofstream(folder + "/input.txt") << "0 key down P\n1 key up P\n2 key down C\n3 key up C\n"
+                                          "60 key down Left\n90 key up Left\n"
+                                          "200 key down P\n201 key up P\n";
+  xvfb_test::Display x;
+  ASSERT_FALSE(x.name().empty());
+  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  xvfb_test::Game game(x, {"--frames", "100000", "--frame-ms", "16", "--input",
+                           folder + "/input.txt", "--screenshot", "last.png"});
+  unsetenv("LSAN_OPTIONS");
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  ASSERT_EQ(x.Protocol("focus " + window), 0);
+  // Past frame 200 (over three seconds at 60 a second): two screenshots
+  // alike in a row.
+  xvfb_test::Wait(3500);
+  xvfb_test::Shot before, now;
+  for (int i = 0; i < 30; i++, xvfb_test::Wait(300)) {
+    now = xvfb_test::Screenshot(x, window, game.dir() + "/window.ppm");
+    if (now.ok() && before.ok() && now.rgb == before.rgb) break;
+    before = now;
+  }
+  x.Xdotool("key q");
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+  xvfb_test::Shot last = ReadPicture(game.dir() + "/last.png");
+  ASSERT_TRUE(now.ok());
+  ASSERT_TRUE(last.ok());
+  ASSERT_EQ(now.width, last.width);
+  ASSERT_EQ(now.height, last.height);
+  long differ = 0;
+  for (size_t i = 0; i < now.rgb.size(); i++) differ += now.rgb[i] != last.rgb[i];
+  EXPECT_EQ(differ, 0) << "bytes of the window that differ from the last frame";
+  shell_test::RemoveFolder(folder);
+}
 
 }  // namespace
