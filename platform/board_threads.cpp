@@ -221,7 +221,7 @@ void KeepCommand(int x0, int x1, int y0, int y1) {
       s_bandBuffer[b] = -1;
     }
     if (c.hash != 0)
-      for (int i = first; i <= last; i++) cells[i] = MixHash(cells[i], c.hash);
+      for (int i = first; i <= last; i++) cells[i] = (cells[i] ^ c.hash) * 0x9E3779B97F4A7C15ull;
     list.push_back((uint32_t)s_queued);
   }
   s_queued++;
