@@ -353,11 +353,14 @@ void RunOnAllThreads(Job job, size_t count) {
 }
 
 // Sets up and draws the queue on all threads. Flushes that come quickly
-// keep the workers awake until shortly after the next one is due.
+// keep the workers awake until shortly after the next one is due (unless
+// there are more threads than cores: a spinning worker would then take a
+// core from the thread that queues the next flush).
 void DrawQueueOnAllThreads(void) {
   auto start = Clock::now();
-  auto spin = start - s_lastFlushEnd < std::chrono::milliseconds(2) ? std::chrono::milliseconds(2)
-                                                                    : std::chrono::milliseconds(0);
+  static const int cores = (int)std::max(1u, std::thread::hardware_concurrency());
+  bool quick = start - s_lastFlushEnd < std::chrono::milliseconds(2) && s_threads <= cores;
+  auto spin = quick ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
   s_spinUntil.store((start + spin).time_since_epoch().count(), std::memory_order_relaxed);
   RunOnAllThreads(kSetUp, (s_queued + kSetUpChunk - 1) / kSetUpChunk);
   RunOnAllThreads(kBands, BandCount());
