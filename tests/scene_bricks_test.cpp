@@ -188,7 +188,9 @@ TEST_F(SceneTest, FacesSeenFromBehindThePaddle) {
   std::set<int> room, lowz;
   for (const DrawnFace& d : drawn) {
     if (d.box == kRoom) room.insert(d.face);
-    if (d.box < 144) EXPECT_NE(d.face, 1) << "high z face of brick " << d.box;
+    if (d.box < 144) {
+      EXPECT_NE(d.face, 1) << "high z face of brick " << d.box;
+    }
     if (d.box < 144 && d.face == 0) lowz.insert(d.box);
   }
   EXPECT_EQ(room, (std::set<int>{1, 2, 3, 4, 5}));

@@ -146,7 +146,9 @@ void CheckBooks(const Trace& t, Books& books) {
     const long cleared = (long)(before - inPlay);
     ASSERT_LE(cleared, 1) << "frame " << f;
     const long lost = t.AtServePoint(f) && !t.AtServePoint(f - 1) ? 1 : 0;
-    if (lost) ASSERT_NEAR(Speed(t, f), 60, 1e-3) << "frame " << f;
+    if (lost) {
+      ASSERT_NEAR(Speed(t, f), 60, 1e-3) << "frame " << f;
+    }
     ASSERT_EQ(gained, 100 * cleared - 125 * lost) << "frame " << f;
     books.cleared += cleared;
     books.lost += lost;
@@ -251,7 +253,9 @@ TEST(WorldEndToEnd, LongGameKeepsTheBooks) {
   Books books;
   ASSERT_NO_FATAL_FAILURE(CheckBooks(t, books));
   EXPECT_GT(books.cleared, 0);
-  if (frames >= 5000) EXPECT_GT(books.lost, 0);
+  if (frames >= 5000) {
+    EXPECT_GT(books.lost, 0);
+  }
   std::printf("%ld frames: %ld bricks cleared, %ld balls lost, %ld new fields, score %.0f\n",
               frames, books.cleared, books.lost, books.newFields,
               t.at(t.rows.size() - 1, "score"));
