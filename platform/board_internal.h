@@ -203,6 +203,11 @@ struct BoardTri {
   // horizontal edge leaves (the box's rows when there is none).
   int8_t lower, upper, third;
   int walkY0, walkY1;
+  // Colour and alpha the same at every pixel (IsFlatBoardTri), found once:
+  // the pixel's 0x00RRGGBB and alpha, clamped as the general path clamps.
+  bool flat;
+  int flatAlpha;
+  uint32_t flatRgb;
 };
 
 // Colour and alpha the same at every pixel: the planes are flat, so each

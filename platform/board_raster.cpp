@@ -342,6 +342,10 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   }
   bool opaque = a.a == 255.0f && b.a == 255.0f && c.a == 255.0f;
   out.fast = ChooseFastPath(*state, color16, opaque, out.tex);
+  out.flat = IsFlatBoardTri(out);
+  out.flatAlpha = ClampColour(out.p[kAttrA].base);
+  out.flatRgb = ((uint32_t)ClampColour(out.p[kAttrR].base) << 16) |
+                ((uint32_t)ClampColour(out.p[kAttrG].base) << 8) | (uint32_t)ClampColour(out.p[kAttrB].base);
   return true;
 }
 

@@ -40,7 +40,10 @@ inline __m256i Div255x16(__m256i x) { return Div255FromHalfUpx16(_mm256_add_epi1
 // row to row (see EdgeWalk). In doubles this is exact: n, s and d are whole
 // numbers far below 2^53, so every sum is exact and the quotient, rounded
 // once, lies within 1/d of n / d only where n / d is whole itself.
-void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
+namespace {
+
+__attribute__((always_inline)) inline void RowSpans(const BoardTri& t, int y0, int n, int* xl,
+                                                    int* xr) {
   const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
   const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
   __m256d num[3], step[3], div[3];
@@ -73,6 +76,12 @@ void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
   }
 }
 
+}  // namespace
+
+void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
+  RowSpans(t, y0, n, xl, xr);
+}
+
 namespace {
 
 // Walks rows y0..y1-1 of a triangle: for each row with pixels, row(py)
@@ -94,7 +103,7 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
   alignas(16) int xl[kChunk], xr[kChunk];
   for (int cy = y0; cy < y1; cy += kChunk) {
     int n = std::min(kChunk, y1 - cy);
-    BoardRowSpansAvx2(t, cy, n, xl, xr);
+    RowSpans(t, cy, n, xl, xr);
     uint32_t* colour = target.c32 + (size_t)cy * pitch;
     float* depth = target.depth + (size_t)cy * pitch;
     for (int i = 0; i < n; i++, colour += pitch, depth += pitch) {
@@ -118,16 +127,14 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
 // test (most groups of the translucent bricks pass it).
 void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane& po = t.p[kAttrOow];
-  int rgba[4];
-  for (int k = 0; k < 4; k++) rgba[k] = ClampColour(t.p[k].base);
-  const int a = rgba[kAttrA], ia = 255 - a;
+  const int a = t.flatAlpha, ia = 255 - a;
+  const int64_t r = t.flatRgb >> 16, g = (t.flatRgb >> 8) & 255, b = t.flatRgb & 255;
   // Per pixel b, g, r, and the colour buffer's unused top byte (kept 0).
   const __m256i inverse = _mm256_set1_epi64x(((int64_t)ia << 32) | ((int64_t)ia << 16) | ia);
   // s*a with the division's 128 added already.
-  const __m256i source = _mm256_set1_epi64x(((int64_t)(rgba[0] * a + 128) << 32) |
-                                            ((int64_t)(rgba[1] * a + 128) << 16) |
-                                            (rgba[2] * a + 128));
-  const __m256i solid = _mm256_set1_epi32((rgba[0] << 16) | (rgba[1] << 8) | rgba[2]);
+  const __m256i source =
+      _mm256_set1_epi64x(((r * a + 128) << 32) | ((g * a + 128) << 16) | (b * a + 128));
+  const __m256i solid = _mm256_set1_epi32((int)t.flatRgb);
   const bool opaque = a == 255;
   const __m256i zero = _mm256_setzero_si256();
   const __m256 base = _mm256_set1_ps(po.base), gy = _mm256_set1_ps(po.gy), gx = _mm256_set1_ps(po.gx);
@@ -261,7 +268,7 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
 
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane* p = t.p;
-  if (IsFlatBoardTri(t)) {
+  if (t.flat) {
     RasterFlatAvx2(t, target, y0, y1);
     return;
   }
