@@ -173,8 +173,9 @@ void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr) {
 
 void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
+  int x0 = std::max(t.x0, target.clipX0), x1 = std::min(t.x1, target.clipX1);
   for (int py = y0; py < y1; py++)
-    for (int px = t.x0; px < t.x1; px++) {
+    for (int px = x0; px < x1; px++) {
       int64_t X = 16 * (int64_t)px + 8, Y = 16 * (int64_t)py + 8;
       bool inside = true;
       for (const BoardEdge& e : t.e) inside = inside && e.a * X + e.b * Y + e.c >= e.bias;
@@ -202,6 +203,8 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   for (int py = y0; py < y1; py++) {
     int xl, xr;
     if (!NextRowOfWalk(walk, t, xl, xr)) continue;
+    xl = std::max(xl, target.clipX0), xr = std::min(xr, target.clipX1);
+    if (xl >= xr) continue;
     if (t.fast != kFastNone && DrawBoardSpanFast(t, target, py, xl, xr)) continue;
     for (int px = xl; px < xr; px++) ShadeBoardPixel(t, target, px, py);
   }
