@@ -83,15 +83,26 @@ TEST_F(KeptBandsTest, FramesAreTheSameAsFramesDrawnInFull) {
       {7, 0, false}, {0, 0, false}, {0, 0, false}, {0, 0, false}, {0, 1, false},
       {0, 1, false}, {0, 1, false}, {0, 1, true},  {0, 1, false}, {0, 1, false},
       {0, 1, false}, {0, 1, true},  {0, 1, true},  {0, 1, false}, {0, 1, false}};
+  // Each way of drawing a triangle draws only the columns of the cells it
+  // is asked for.
   struct Case {
     int scale, threads;
+    bool reference, avx2;
   };
-  for (Case c : {Case{1, 1}, Case{2, 3}}) {
+  const bool avx2 = g_boardUseAvx2;
+  for (Case c : {Case{1, 1, false, avx2}, Case{2, 3, false, avx2}, Case{1, 1, true, avx2},
+                 Case{1, 1, false, false}}) {
     std::vector<Shown> full = Run(steps, false, c.scale, c.threads);
+    g_boardUseReference = c.reference;
+    g_boardUseAvx2 = c.avx2;
     std::vector<Shown> kept = Run(steps, true, c.scale, c.threads);
+    g_boardUseReference = false;
+    g_boardUseAvx2 = avx2;
     ASSERT_EQ(full.size(), kept.size());
     for (size_t i = 0; i < full.size(); i++)
-      EXPECT_EQ(full[i].px, kept[i].px) << "picture " << i << " at scale " << c.scale;
+      EXPECT_EQ(full[i].px, kept[i].px) << "picture " << i << " at scale " << c.scale
+                                        << (c.reference ? ", reference path" : "")
+                                        << (c.avx2 ? "" : ", without AVX2");
     // The steps do change the picture, or the comparison shows nothing.
     EXPECT_NE(full[3].px, full[4].px);
     EXPECT_NE(full[8].px, full[9].px);
