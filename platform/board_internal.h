@@ -208,6 +208,7 @@ struct BoardTri {
   bool flat;
   int flatAlpha;
   uint32_t flatRgb;
+  bool grey;  // the r, g and b planes the same (their colour grey at every pixel)
 };
 
 // Colour and alpha the same at every pixel: the planes are flat, so each
@@ -349,10 +350,10 @@ inline int Div255(int x) {
 // Specialised spans (board_spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 
-// The spans [xl, xr) of rows y0..y0+n-1 of a triangle, four rows at a
-// time (AVX2): the spans of SpanOfBoardRow, for rows within the walk's
-// rows (walkY0..walkY1-1), xl >= xr where a row has no pixels. xl and xr
-// hold n rounded up to a multiple of 4.
+// The spans [xl, xr) of rows y0..y0+n-1 (n <= 16) of a triangle as the
+// eight-wide loops find them (AVX2): the spans of SpanOfBoardRow, for rows
+// within the walk's rows (walkY0..walkY1-1), xl >= xr where a row has no
+// pixels.
 void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr);
 
 // Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).

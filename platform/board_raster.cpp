@@ -31,6 +31,7 @@
 //   the board's 4x4 ordered dither, read back by bit replication.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/board_internal.h"
 
@@ -346,6 +347,8 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   bool opaque = a.a == 255.0f && b.a == 255.0f && c.a == 255.0f;
   out.fast = ChooseFastPath(*state, color16, opaque, out.tex);
   out.flat = IsFlatBoardTri(out);
+  const BoardPlane &pr = out.p[kAttrR], &pg = out.p[kAttrG], &pb = out.p[kAttrB];
+  out.grey = std::memcmp(&pr, &pg, sizeof pr) == 0 && std::memcmp(&pr, &pb, sizeof pr) == 0;
   out.flatAlpha = ClampColour(out.p[kAttrA].base);
   out.flatRgb = ((uint32_t)ClampColour(out.p[kAttrR].base) << 16) |
                 ((uint32_t)ClampColour(out.p[kAttrG].base) << 8) | (uint32_t)ClampColour(out.p[kAttrB].base);

@@ -34,16 +34,21 @@ inline __m256i Div255FromHalfUpx16(__m256i y) {
 // Rounded x / 255 on 16-bit lanes, for 0 <= x <= 65025.
 inline __m256i Div255x16(__m256i x) { return Div255FromHalfUpx16(_mm256_add_epi16(x, _mm256_set1_epi16(128))); }
 
-}  // namespace
+// The spans of up to 16 rows: first pixel, pixel count (none where it is
+// 0 or less) and the first pixel's offset from the box's left edge.
+struct RowSpans {
+  alignas(16) int xl[16];
+  alignas(16) int width[16];
+  alignas(16) float fx[16];
+};
 
 // Each bound of a row is ceil(n / d) for a numerator n that moves by s from
 // row to row (see EdgeWalk). In doubles this is exact: n, s and d are whole
 // numbers far below 2^53, so every sum is exact and the quotient, rounded
-// once, lies within 1/d of n / d only where n / d is whole itself.
-namespace {
-
-__attribute__((always_inline)) inline void RowSpans(const BoardTri& t, int y0, int n, int* xl,
-                                                    int* xr) {
+// once, lies within 1/d of n / d only where n / d is whole itself. Four
+// rows to a register.
+__attribute__((always_inline)) inline void FindRowSpans(const BoardTri& t, int y0, int n,
+                                                        RowSpans& out) {
   const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
   const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
   __m256d num[3], step[3], div[3];
@@ -57,11 +62,13 @@ __attribute__((always_inline)) inline void RowSpans(const BoardTri& t, int y0, i
     int64_t k = g.b * (16 * (int64_t)y0 + 8) + g.c + 8 * g.a - g.bias;
     bool lower = g.a > 0;
     double s = (double)(lower ? -16 * g.b : 16 * g.b);
-    num[i] = _mm256_add_pd(_mm256_set1_pd((double)(lower ? -k : k + 1)), _mm256_mul_pd(lanes, _mm256_set1_pd(s)));
+    num[i] = _mm256_add_pd(_mm256_set1_pd((double)(lower ? -k : k + 1)),
+                           _mm256_mul_pd(lanes, _mm256_set1_pd(s)));
     step[i] = _mm256_set1_pd(4 * s);
     div[i] = _mm256_set1_pd((double)(16 * std::abs(g.a)));
   }
-  const __m256d thirdLower = _mm256_castsi256_pd(_mm256_set1_epi64x(t.third < 0 || t.e[t.third].a > 0 ? -1 : 0));
+  const __m256d thirdLower =
+      _mm256_castsi256_pd(_mm256_set1_epi64x(t.third < 0 || t.e[t.third].a > 0 ? -1 : 0));
   for (int r = 0; r < n; r += 4) {
     __m256d q[3];
     for (int i = 0; i < 3; i++) {
@@ -70,50 +77,54 @@ __attribute__((always_inline)) inline void RowSpans(const BoardTri& t, int y0, i
     }
     __m256d lo = _mm256_max_pd(_mm256_max_pd(x0, q[0]), _mm256_blendv_pd(x0, q[2], thirdLower));
     __m256d hi = _mm256_min_pd(_mm256_min_pd(x1, q[1]), _mm256_blendv_pd(q[2], x1, thirdLower));
-    // Both kept in [x0, x1], so that they fit an int; no pixels where lo >= hi.
-    _mm_storeu_si128((__m128i*)(xl + r), _mm256_cvttpd_epi32(_mm256_min_pd(lo, x1)));
-    _mm_storeu_si128((__m128i*)(xr + r), _mm256_cvttpd_epi32(_mm256_max_pd(hi, x0)));
+    lo = _mm256_min_pd(lo, x1);  // in [x0, x1]: it fits an int
+    _mm_store_si128((__m128i*)(out.xl + r), _mm256_cvttpd_epi32(lo));
+    _mm_store_si128((__m128i*)(out.width + r), _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_max_pd(hi, x0), lo)));
+    _mm_store_ps(out.fx + r, _mm256_cvtpd_ps(_mm256_sub_pd(lo, x0)));
   }
 }
 
 }  // namespace
 
 void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
-  RowSpans(t, y0, n, xl, xr);
+  RowSpans s;
+  FindRowSpans(t, y0, n, s);
+  for (int i = 0; i < n; i++) xl[i] = s.xl[i], xr[i] = s.xl[i] + s.width[i];
 }
 
 namespace {
 
-// Walks rows y0..y1-1 of a triangle: for each row with pixels, row(py)
-// sets up the row, then group(colour, depth, px, fx, inSpan) draws the
-// groups of eight from the span's first pixel, with fx the lanes' offsets
-// from the box's left edge (counted up by 8 exactly: whole numbers far below
-// 2^24) and inSpan the lanes before the span's end. The last group's lanes
-// past the end stay inside the row's padding. The spans of 16 rows are
-// found at a time, four rows to a register.
-template <class Row, class Group>
+// Walks rows y0..y1-1 of a triangle, 16 rows at a time: chunk(cy, n) sets
+// up rows cy..cy+n-1, then for each row with pixels row(i) sets up row
+// cy + i, and group(colour, depth, px, fx, inSpan) draws the groups of eight
+// from the span's first pixel, with fx the lanes' offsets from the box's
+// left edge (counted up by 8 exactly: whole numbers far below 2^24) and
+// inSpan the lanes before the span's end. The last group's lanes past the
+// end stay inside the row's padding.
+template <class Chunk, class Row, class Group>
 inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int y0, int y1,
-                              Row row, Group group) {
+                              Chunk chunk, Row row, Group group) {
   const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256i eight = _mm256_set1_epi32(8);
   const __m256 lanesf = _mm256_setr_ps(0, 1, 2, 3, 4, 5, 6, 7), eightf = _mm256_set1_ps(8.0f);
   y0 = std::max(y0, t.walkY0), y1 = std::min(y1, t.walkY1);
   const size_t pitch = (size_t)target.pitch;
-  const int kChunk = 16;
-  alignas(16) int xl[kChunk], xr[kChunk];
-  for (int cy = y0; cy < y1; cy += kChunk) {
-    int n = std::min(kChunk, y1 - cy);
-    RowSpans(t, cy, n, xl, xr);
+  RowSpans spans;
+  for (int cy = y0; cy < y1; cy += 16) {
+    int n = std::min(16, y1 - cy);
+    FindRowSpans(t, cy, n, spans);
+    chunk(cy, n);
     uint32_t* colour = target.c32 + (size_t)cy * pitch;
     float* depth = target.depth + (size_t)cy * pitch;
     for (int i = 0; i < n; i++, colour += pitch, depth += pitch) {
-      int l = xl[i], r = xr[i];
-      if (l >= r) continue;
-      row(cy + i);
-      // Lanes [0, r - px) of the group at px are in the span.
-      __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(r - l), lanes);
-      __m256 fx = _mm256_add_ps(_mm256_set1_ps((float)(l - t.x0)), lanesf);
-      for (int px = l; px < r; px += 8, left = _mm256_sub_epi32(left, eight), fx = _mm256_add_ps(fx, eightf))
+      int w = spans.width[i];
+      if (w <= 0) continue;
+      row(i);
+      // Lanes [0, w) of the span's pixels left are in the span.
+      __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(w), lanes);
+      __m256 fx = _mm256_add_ps(_mm256_broadcast_ss(&spans.fx[i]), lanesf);
+      for (int px = spans.xl[i]; w > 0; px += 8, w -= 8, left = _mm256_sub_epi32(left, eight),
+               fx = _mm256_add_ps(fx, eightf))
         group(colour, depth, px, fx, _mm256_castsi256_ps(_mm256_cmpgt_epi32(left, _mm256_setzero_si256())));
     }
   }
@@ -124,7 +135,9 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
 // iterated, and the blend s*a + d*(255 - a) runs on 16-bit channels,
 // sixteen to a register: each term stays below 65536, as in Div255. Every
 // group is blended and stored under its mask, with no branch on the depth
-// test (most groups of the translucent bricks pass it).
+// test (most groups of the translucent bricks pass it). The rows' depth
+// (base + gy*fy) is found for 16 rows at a time.
+template <bool kOpaque>
 void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane& po = t.p[kAttrOow];
   const int a = t.flatAlpha, ia = 255 - a;
@@ -135,20 +148,27 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   const __m256i source =
       _mm256_set1_epi64x(((r * a + 128) << 32) | ((g * a + 128) << 16) | (b * a + 128));
   const __m256i solid = _mm256_set1_epi32((int)t.flatRgb);
-  const bool opaque = a == 255;
   const __m256i zero = _mm256_setzero_si256();
   const __m256 base = _mm256_set1_ps(po.base), gy = _mm256_set1_ps(po.gy), gx = _mm256_set1_ps(po.gx);
+  alignas(32) float keys[16];
   __m256 row;
   WalkGroupsOfEight(
       t, target, y0, y1,
-      [&](int py) { row = _mm256_add_ps(base, _mm256_mul_ps(gy, _mm256_set1_ps((float)(py - t.y0)))); },
+      [&](int cy, int) {
+        __m256 fy = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(cy - t.y0),
+                                                        _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+        _mm256_store_ps(keys, _mm256_add_ps(base, _mm256_mul_ps(gy, fy)));
+        fy = _mm256_add_ps(fy, _mm256_set1_ps(8.0f));
+        _mm256_store_ps(keys + 8, _mm256_add_ps(base, _mm256_mul_ps(gy, fy)));
+      },
+      [&](int i) { row = _mm256_broadcast_ss(&keys[i]); },
       [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
         __m256 key = _mm256_add_ps(row, _mm256_mul_ps(gx, fx));
         __m256 old = _mm256_loadu_ps(depth + px);
         __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS), inSpan);
         __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
         __m256i out = solid;
-        if (!opaque) {
+        if (!kOpaque) {
           __m256i lo = _mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), inverse);
           __m256i hi = _mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), inverse);
           out = _mm256_packus_epi16(Div255FromHalfUpx16(_mm256_add_epi16(lo, source)),
@@ -210,8 +230,10 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   const int shift = __builtin_ctz((unsigned)tex.width);
   const __m256 gxO = _mm256_set1_ps(po.gx), gxS = _mm256_set1_ps(ps.gx), gxT = _mm256_set1_ps(pt.gx);
   __m256 rowO, rowS, rowT;
-  auto row = [&](int py) {
-    float fy = (float)(py - t.y0);
+  int chunkY = 0;
+  auto chunk = [&](int cy, int) { chunkY = cy; };
+  auto row = [&](int i) {
+    float fy = (float)(chunkY + i - t.y0);
     rowO = _mm256_set1_ps(PlaneRow(po, fy));
     rowS = _mm256_set1_ps(PlaneRow(ps, fy));
     rowT = _mm256_set1_ps(PlaneRow(pt, fy));
@@ -263,16 +285,16 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
     _mm256_storeu_si256((__m256i*)(colour + px),
                         _mm256_blendv_epi8(dst, out, _mm256_castps_si256(passf)));
   };
-  WalkGroupsOfEight(t, target, y0, y1, row, group);
+  WalkGroupsOfEight(t, target, y0, y1, chunk, row, group);
 }
 
-void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
+namespace {
+
+// A Gouraud triangle in general. Grey (r, g and b the same planes, as the
+// room's walls): one channel is iterated and clamped for all three.
+template <bool kOpaque, bool kGrey>
+void RasterShadedAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane* p = t.p;
-  if (t.flat) {
-    RasterFlatAvx2(t, target, y0, y1);
-    return;
-  }
-  const bool opaque = t.fast == kFastGouraudOpaque;
   __m256 base[5], gy[5], gx[5];
   for (int k = 0; k < 5; k++) {  // r, g, b, a, oow
     base[k] = _mm256_set1_ps(p[k].base);
@@ -281,8 +303,10 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
   }
   const __m256i byte = _mm256_set1_epi32(255);
   __m256 row[5];
-  auto setRow = [&](int py) {
-    __m256 fy = _mm256_set1_ps((float)(py - t.y0));
+  int chunkY = 0;
+  auto chunk = [&](int cy, int) { chunkY = cy; };
+  auto setRow = [&](int i) {
+    __m256 fy = _mm256_set1_ps((float)(chunkY + i - t.y0));
     for (int k = 0; k < 5; k++) row[k] = _mm256_add_ps(base[k], _mm256_mul_ps(gy[k], fy));
   };
   auto group = [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
@@ -291,18 +315,19 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
     __m256 passf = _mm256_and_ps(_mm256_cmp_ps(key, old, _CMP_GE_OS), inSpan);
     if (_mm256_movemask_ps(passf) == 0) return;
     __m256i r = ClampToInt(_mm256_add_ps(row[0], _mm256_mul_ps(gx[0], fx)));
-    __m256i g = ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
-    __m256i b = ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
+    __m256i g = kGrey ? r : ClampToInt(_mm256_add_ps(row[1], _mm256_mul_ps(gx[1], fx)));
+    __m256i b = kGrey ? r : ClampToInt(_mm256_add_ps(row[2], _mm256_mul_ps(gx[2], fx)));
     __m256i dst = _mm256_loadu_si256((const __m256i*)(colour + px));
-    if (!opaque) {
+    if (!kOpaque) {
       __m256i a = ClampToInt(_mm256_add_ps(row[3], _mm256_mul_ps(gx[3], fx)));
       __m256i ia = _mm256_sub_epi32(byte, a);
       __m256i dr = _mm256_and_si256(_mm256_srli_epi32(dst, 16), byte);
       __m256i dg = _mm256_and_si256(_mm256_srli_epi32(dst, 8), byte);
       __m256i db = _mm256_and_si256(dst, byte);
-      r = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(r, a), _mm256_mullo_epi16(dr, ia)));
-      g = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
-      b = Div255x8(_mm256_add_epi32(_mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
+      __m256i sa = _mm256_mullo_epi16(r, a);
+      r = Div255x8(_mm256_add_epi32(sa, _mm256_mullo_epi16(dr, ia)));
+      g = Div255x8(_mm256_add_epi32(kGrey ? sa : _mm256_mullo_epi16(g, a), _mm256_mullo_epi16(dg, ia)));
+      b = Div255x8(_mm256_add_epi32(kGrey ? sa : _mm256_mullo_epi16(b, a), _mm256_mullo_epi16(db, ia)));
     }
     __m256i out =
         _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, 16), _mm256_slli_epi32(g, 8)), b);
@@ -310,7 +335,29 @@ void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int
     _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
     _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
   };
-  WalkGroupsOfEight(t, target, y0, y1, setRow, group);
+  WalkGroupsOfEight(t, target, y0, y1, chunk, setRow, group);
+}
+
+}  // namespace
+
+void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
+  bool opaque = t.fast == kFastGouraudOpaque;
+  if (t.flat) {
+    if (t.flatAlpha == 255)
+      RasterFlatAvx2<true>(t, target, y0, y1);
+    else
+      RasterFlatAvx2<false>(t, target, y0, y1);
+  } else if (t.grey) {
+    if (opaque)
+      RasterShadedAvx2<true, true>(t, target, y0, y1);
+    else
+      RasterShadedAvx2<false, true>(t, target, y0, y1);
+  } else {
+    if (opaque)
+      RasterShadedAvx2<true, false>(t, target, y0, y1);
+    else
+      RasterShadedAvx2<false, false>(t, target, y0, y1);
+  }
 }
 
 // The buffers are only 16-byte aligned: one store at the start, aligned
