@@ -208,7 +208,15 @@ struct BoardTri {
   bool flat;
   int flatAlpha;
   uint32_t flatRgb;
+  // Its blend on 16-bit lanes, for a pixel's b, g, r and unused top byte:
+  // 255 - alpha, and colour * alpha + 128.
+  uint64_t flatInverse, flatSource;
   bool grey;  // the r, g and b planes the same (their colour grey at every pixel)
+  // The eight-wide loops' bounds (lower, upper, third edge): on row walkY0 + i
+  // a bound is ceil((n + i s) / d), whole numbers far below 2^53 held in
+  // doubles (a horizontal third edge: n = x0, s = 0, d = 1, never binding).
+  double boundN[3], boundS[3], boundD[3];
+  bool thirdLower;  // the third edge bounds the rows on the left
 };
 
 // Colour and alpha the same at every pixel: the planes are flat, so each

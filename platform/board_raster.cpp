@@ -260,6 +260,24 @@ static void SortBoardEdges(BoardTri& t) {
     t.walkY1 = t.walkY0;
 }
 
+// The bounds of the eight-wide loops from row walkY0 (see BoardTri).
+static void SetBoardBounds(BoardTri& t) {
+  const int8_t edges[3] = {t.lower, t.upper, t.third};
+  for (int i = 0; i < 3; i++) {
+    if (edges[i] < 0) {
+      t.boundN[i] = t.x0, t.boundS[i] = 0.0, t.boundD[i] = 1.0;
+      continue;
+    }
+    const BoardEdge& e = t.e[edges[i]];
+    int64_t k = e.b * (16 * (int64_t)t.walkY0 + 8) + e.c + 8 * e.a - e.bias;
+    bool lower = e.a > 0;
+    t.boundN[i] = (double)(lower ? -k : k + 1);
+    t.boundS[i] = (double)(lower ? -16 * e.b : 16 * e.b);
+    t.boundD[i] = (double)(16 * std::abs(e.a));
+  }
+  t.thirdLower = t.third < 0 || t.e[t.third].a > 0;
+}
+
 bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
                    const BoardState* state, bool color16, int width, int height, BoardTri& out) {
   const GrVertex* v[3] = {&a, &b, &c};
@@ -300,6 +318,7 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   if (out.x0 >= out.x1 || out.y0 >= out.y1) return false;
 
   SortBoardEdges(out);
+  SetBoardBounds(out);
 
   // Attribute planes about the centre of the box's first pixel.
   double xs[3], ys[3];
@@ -349,9 +368,12 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   out.flat = IsFlatBoardTri(out);
   const BoardPlane &pr = out.p[kAttrR], &pg = out.p[kAttrG], &pb = out.p[kAttrB];
   out.grey = std::memcmp(&pr, &pg, sizeof pr) == 0 && std::memcmp(&pr, &pb, sizeof pr) == 0;
-  out.flatAlpha = ClampColour(out.p[kAttrA].base);
-  out.flatRgb = ((uint32_t)ClampColour(out.p[kAttrR].base) << 16) |
-                ((uint32_t)ClampColour(out.p[kAttrG].base) << 8) | (uint32_t)ClampColour(out.p[kAttrB].base);
+  int64_t fr = ClampColour(out.p[kAttrR].base), fg = ClampColour(out.p[kAttrG].base);
+  int64_t fb = ClampColour(out.p[kAttrB].base), fa = ClampColour(out.p[kAttrA].base);
+  out.flatAlpha = (int)fa;
+  out.flatRgb = (uint32_t)((fr << 16) | (fg << 8) | fb);
+  out.flatInverse = (uint64_t)(((255 - fa) << 32) | ((255 - fa) << 16) | (255 - fa));
+  out.flatSource = (uint64_t)(((fr * fa + 128) << 32) | ((fg * fa + 128) << 16) | (fb * fa + 128));
   return true;
 }
 

@@ -43,32 +43,23 @@ struct RowSpans {
 };
 
 // Each bound of a row is ceil(n / d) for a numerator n that moves by s from
-// row to row (see EdgeWalk). In doubles this is exact: n, s and d are whole
-// numbers far below 2^53, so every sum is exact and the quotient, rounded
-// once, lies within 1/d of n / d only where n / d is whole itself. Four
-// rows to a register.
+// row to row. In doubles this is exact: n, s and d are whole numbers far
+// below 2^53, so every sum is exact and the quotient, rounded once, lies
+// within 1/d of n / d only where n / d is whole itself. Four rows to a
+// register.
 __attribute__((always_inline)) inline void FindRowSpans(const BoardTri& t, int y0, int n,
                                                         RowSpans& out) {
   const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
   const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
+  const double rows = (double)(y0 - t.walkY0);
   __m256d num[3], step[3], div[3];
   for (int i = 0; i < 3; i++) {
-    int e = i == 0 ? t.lower : i == 1 ? t.upper : t.third;
-    if (e < 0) {  // a horizontal third edge: a lower bound that never binds
-      num[i] = x0, step[i] = _mm256_setzero_pd(), div[i] = _mm256_set1_pd(1.0);
-      continue;
-    }
-    const BoardEdge& g = t.e[e];
-    int64_t k = g.b * (16 * (int64_t)y0 + 8) + g.c + 8 * g.a - g.bias;
-    bool lower = g.a > 0;
-    double s = (double)(lower ? -16 * g.b : 16 * g.b);
-    num[i] = _mm256_add_pd(_mm256_set1_pd((double)(lower ? -k : k + 1)),
-                           _mm256_mul_pd(lanes, _mm256_set1_pd(s)));
-    step[i] = _mm256_set1_pd(4 * s);
-    div[i] = _mm256_set1_pd((double)(16 * std::abs(g.a)));
+    __m256d s = _mm256_set1_pd(t.boundS[i]);
+    num[i] = _mm256_add_pd(_mm256_set1_pd(t.boundN[i] + rows * t.boundS[i]), _mm256_mul_pd(lanes, s));
+    step[i] = _mm256_add_pd(_mm256_add_pd(s, s), _mm256_add_pd(s, s));
+    div[i] = _mm256_set1_pd(t.boundD[i]);
   }
-  const __m256d thirdLower =
-      _mm256_castsi256_pd(_mm256_set1_epi64x(t.third < 0 || t.e[t.third].a > 0 ? -1 : 0));
+  const __m256d thirdLower = _mm256_castsi256_pd(_mm256_set1_epi64x(t.thirdLower ? -1 : 0));
   for (int r = 0; r < n; r += 4) {
     __m256d q[3];
     for (int i = 0; i < 3; i++) {
@@ -140,13 +131,8 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
 template <bool kOpaque>
 void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1) {
   const BoardPlane& po = t.p[kAttrOow];
-  const int a = t.flatAlpha, ia = 255 - a;
-  const int64_t r = t.flatRgb >> 16, g = (t.flatRgb >> 8) & 255, b = t.flatRgb & 255;
-  // Per pixel b, g, r, and the colour buffer's unused top byte (kept 0).
-  const __m256i inverse = _mm256_set1_epi64x(((int64_t)ia << 32) | ((int64_t)ia << 16) | ia);
-  // s*a with the division's 128 added already.
-  const __m256i source =
-      _mm256_set1_epi64x(((r * a + 128) << 32) | ((g * a + 128) << 16) | (b * a + 128));
+  const __m256i inverse = _mm256_set1_epi64x((int64_t)t.flatInverse);
+  const __m256i source = _mm256_set1_epi64x((int64_t)t.flatSource);
   const __m256i solid = _mm256_set1_epi32((int)t.flatRgb);
   const __m256i zero = _mm256_setzero_si256();
   const __m256 base = _mm256_set1_ps(po.base), gy = _mm256_set1_ps(po.gy), gx = _mm256_set1_ps(po.gx);
