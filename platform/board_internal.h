@@ -191,7 +191,6 @@ enum BoardFastPath { kFastNone, kFastGouraud, kFastGouraudOpaque, kFastText };
 
 struct BoardTri {
   BoardEdge e[3];
-  double inva[3];      // 1 / (16 a) of each edge, for the span estimate
   int x0, y0, x1, y1;  // pixel box, clipped to the screen, half-open
   BoardPlane p[kAttrCount];
   const BoardState* state;
@@ -240,8 +239,8 @@ void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int p
 // Pixel range [xl, xr) of row py inside the triangle.
 void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr);
 // Smallest px with d*px >= n (d > 0), from a double estimate made exact.
-inline int64_t FirstAtLeast(int64_t n, int64_t d, double invd) {
-  int64_t px = (int64_t)((double)n * invd);  // within one of the answer
+inline int64_t FirstAtLeast(int64_t n, int64_t d) {
+  int64_t px = (int64_t)((double)n / (double)d);  // within one of the answer
   while (d * px < n) px++;
   while (d * (px - 1) >= n) px--;
   return px;
@@ -253,7 +252,7 @@ inline int64_t FirstAtLeast(int64_t n, int64_t d, double invd) {
 struct EdgeWalk {
   int kind;  // 0: horizontal (q holds E - bias), 1: lower bound, 2: upper bound
   int64_t q, r, d, qs, rs;
-  void Start(const BoardEdge& e, double inva, int py) {
+  void Start(const BoardEdge& e, int py) {
     int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
     qs = e.qs, rs = e.rs;
     if (e.a == 0) {
@@ -264,8 +263,8 @@ struct EdgeWalk {
     if (e.a > 0)
       kind = 1, n = -k, d = 16 * e.a;
     else
-      kind = 2, n = k + 1, d = -16 * e.a, inva = -inva;
-    q = FirstAtLeast(n, d, inva);
+      kind = 2, n = k + 1, d = -16 * e.a;
+    q = FirstAtLeast(n, d);
     r = q * d - n;
   }
   void Step() {
@@ -309,10 +308,10 @@ inline bool StartRowWalk(RowWalk& w, const BoardTri& t, int y0, int y1) {
   y0 = std::max(y0, t.walkY0), y1 = std::min(y1, t.walkY1);
   if (y0 >= y1) return false;
   w.y0 = y0, w.y1 = y1;
-  w.lower.Start(t.e[t.lower], t.inva[t.lower], y0);
-  w.upper.Start(t.e[t.upper], t.inva[t.upper], y0);
+  w.lower.Start(t.e[t.lower], y0);
+  w.upper.Start(t.e[t.upper], y0);
   if (t.third >= 0) {
-    w.third.Start(t.e[t.third], t.inva[t.third], y0);
+    w.third.Start(t.e[t.third], y0);
     w.thirdLower = t.e[t.third].a > 0;
   } else {
     w.third = EdgeWalk{1, t.x0, 0, 0, 0, 0};  // a lower bound that never binds

@@ -161,10 +161,10 @@ void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr) {
     if (e.a == 0) {
       if (k < 0) hi = lo;
     } else if (e.a > 0) {
-      lo = std::max(lo, FirstAtLeast(-k, 16 * e.a, t.inva[i]));
+      lo = std::max(lo, FirstAtLeast(-k, 16 * e.a));
     } else {
       // 16a*px + k >= 0  <=>  (-16a)*px <= k  <=>  px < first with (-16a)*px > k
-      hi = std::min(hi, FirstAtLeast(k + 1, -16 * e.a, -t.inva[i]));
+      hi = std::min(hi, FirstAtLeast(k + 1, -16 * e.a));
     }
   }
   if (lo >= hi) lo = hi = t.x0;  // hi never grows past x1, lo never drops below x0
@@ -200,7 +200,7 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
     return;
   }
   EdgeWalk walk[3];
-  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], t.inva[i], y0);
+  for (int i = 0; i < 3; i++) walk[i].Start(t.e[i], y0);
   for (int py = y0; py < y1; py++) {
     int xl, xr;
     if (!NextRowOfWalk(walk, t, xl, xr)) continue;
@@ -297,7 +297,6 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
     e.c = sign * (X[i] * Y[j] - X[j] * Y[i]);
     bool topLeft = e.a > 0 || (e.a == 0 && e.b < 0);
     e.bias = topLeft ? 0 : 1;
-    out.inva[i] = e.a != 0 ? 1.0 / (16.0 * (double)e.a) : 0.0;
     // From one row to the next the bound's numerator moves by s (see EdgeWalk).
     if (e.a == 0) {
       e.qs = 16 * e.b, e.rs = 0;
