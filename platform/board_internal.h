@@ -197,7 +197,7 @@ struct BoardTri {
   const BoardTexture* tex;  // the texture the combine reads, or none
   bool bilinear;
   BoardFastPath fast;
-  // For RowWalk: the edges bounding the rows on the left and on the right,
+  // For the row walks: the edges bounding the rows on the left and right,
   // the third edge (-1 when it is horizontal) and the rows that the
   // horizontal edge leaves (the box's rows when there is none).
   int8_t lower, upper, third;
@@ -292,11 +292,11 @@ inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& 
   return lo < hi;
 }
 
-// The rows of a triangle as the eight-wide loops walk them, without a
-// branch per edge: every triangle has an edge bounding its rows on the
-// left and one on the right; the third bounds one side too, or is
-// horizontal and only narrows the rows [y0, y1). Same spans as
-// NextRowOfWalk.
+// The rows of a triangle walked without a branch per edge: every triangle
+// has an edge bounding its rows on the left and one on the right; the third
+// bounds one side too, or is horizontal and only narrows the rows [y0, y1).
+// Same spans as NextRowOfWalk. (The eight-wide loops find the same bounds
+// sixteen rows at a time, from BoardTri's bounds.)
 struct RowWalk {
   EdgeWalk lower, upper, third;  // only q, r, d, qs, rs are used
   bool thirdLower;

@@ -85,9 +85,9 @@ void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr) {
 
 namespace {
 
-// Walks rows y0..y1-1 of a triangle, 16 rows at a time: chunk(cy, n) sets
-// up rows cy..cy+n-1, then for each row with pixels row(i) sets up row
-// cy + i, and group(colour, depth, px, fx, inSpan) draws the groups of eight
+// Walks rows y0..y1-1 of a triangle, 16 rows at a time: chunk(cy) sets up
+// rows cy..cy+15, then for each row with pixels row(py, i) sets up row
+// py = cy + i, and group(colour, depth, px, fx, inSpan) draws the groups of eight
 // from the span's first pixel, with fx the lanes' offsets from the box's
 // left edge (counted up by 8 exactly: whole numbers far below 2^24) and
 // inSpan the lanes before the span's end. The last group's lanes past the
@@ -104,13 +104,13 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
   for (int cy = y0; cy < y1; cy += 16) {
     int n = std::min(16, y1 - cy);
     FindRowSpans(t, cy, n, spans);
-    chunk(cy, n);
+    chunk(cy);
     uint32_t* colour = target.c32 + (size_t)cy * pitch;
     float* depth = target.depth + (size_t)cy * pitch;
     for (int i = 0; i < n; i++, colour += pitch, depth += pitch) {
       int w = spans.width[i];
       if (w <= 0) continue;
-      row(i);
+      row(cy + i, i);
       // Lanes [0, w) of the span's pixels left are in the span.
       __m256i left = _mm256_sub_epi32(_mm256_set1_epi32(w), lanes);
       __m256 fx = _mm256_add_ps(_mm256_broadcast_ss(&spans.fx[i]), lanesf);
@@ -120,6 +120,9 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
     }
   }
 }
+
+// Nothing set up for a chunk of rows.
+inline void NoChunk(int) {}
 
 // A triangle of one colour and one alpha throughout (a brick face): its
 // colour is the same clamped value at every pixel, so only the depth is
@@ -140,14 +143,14 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   __m256 row;
   WalkGroupsOfEight(
       t, target, y0, y1,
-      [&](int cy, int) {
+      [&](int cy) {
         __m256 fy = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(cy - t.y0),
                                                         _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
         _mm256_store_ps(keys, _mm256_add_ps(base, _mm256_mul_ps(gy, fy)));
         fy = _mm256_add_ps(fy, _mm256_set1_ps(8.0f));
         _mm256_store_ps(keys + 8, _mm256_add_ps(base, _mm256_mul_ps(gy, fy)));
       },
-      [&](int i) { row = _mm256_broadcast_ss(&keys[i]); },
+      [&](int, int i) { row = _mm256_broadcast_ss(&keys[i]); },
       [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
         __m256 key = _mm256_add_ps(row, _mm256_mul_ps(gx, fx));
         __m256 old = _mm256_loadu_ps(depth + px);
@@ -216,10 +219,8 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
   const int shift = __builtin_ctz((unsigned)tex.width);
   const __m256 gxO = _mm256_set1_ps(po.gx), gxS = _mm256_set1_ps(ps.gx), gxT = _mm256_set1_ps(pt.gx);
   __m256 rowO, rowS, rowT;
-  int chunkY = 0;
-  auto chunk = [&](int cy, int) { chunkY = cy; };
-  auto row = [&](int i) {
-    float fy = (float)(chunkY + i - t.y0);
+  auto row = [&](int py, int) {
+    float fy = (float)(py - t.y0);
     rowO = _mm256_set1_ps(PlaneRow(po, fy));
     rowS = _mm256_set1_ps(PlaneRow(ps, fy));
     rowT = _mm256_set1_ps(PlaneRow(pt, fy));
@@ -271,7 +272,7 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
     _mm256_storeu_si256((__m256i*)(colour + px),
                         _mm256_blendv_epi8(dst, out, _mm256_castps_si256(passf)));
   };
-  WalkGroupsOfEight(t, target, y0, y1, chunk, row, group);
+  WalkGroupsOfEight(t, target, y0, y1, NoChunk, row, group);
 }
 
 namespace {
@@ -289,10 +290,8 @@ void RasterShadedAvx2(const BoardTri& t, const BoardTarget& target, int y0, int 
   }
   const __m256i byte = _mm256_set1_epi32(255);
   __m256 row[5];
-  int chunkY = 0;
-  auto chunk = [&](int cy, int) { chunkY = cy; };
-  auto setRow = [&](int i) {
-    __m256 fy = _mm256_set1_ps((float)(chunkY + i - t.y0));
+  auto setRow = [&](int py, int) {
+    __m256 fy = _mm256_set1_ps((float)(py - t.y0));
     for (int k = 0; k < 5; k++) row[k] = _mm256_add_ps(base[k], _mm256_mul_ps(gy[k], fy));
   };
   auto group = [&](uint32_t* colour, float* depth, int px, __m256 fx, __m256 inSpan) {
@@ -321,7 +320,7 @@ void RasterShadedAvx2(const BoardTri& t, const BoardTarget& target, int y0, int 
     _mm256_storeu_si256((__m256i*)(colour + px), _mm256_blendv_epi8(dst, out, pass));
     _mm256_storeu_ps(depth + px, _mm256_blendv_ps(old, key, passf));
   };
-  WalkGroupsOfEight(t, target, y0, y1, chunk, setRow, group);
+  WalkGroupsOfEight(t, target, y0, y1, NoChunk, setRow, group);
 }
 
 }  // namespace
