@@ -143,8 +143,7 @@ struct BoardTarget {
   int width, height, pitch;
   int clipX0 = 0, clipX1 = 1 << 30;  // only columns clipX0..clipX1-1 are drawn
 };
-// Whether triangles honour the target's columns yet (clears do).
-constexpr bool kBoardRasterClips = false;
+
 BoardTarget CurrentBoardTarget(int buffer);
 
 // The key that the depth buffer holds for a 16-bit depth value of the

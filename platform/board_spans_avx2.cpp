@@ -46,10 +46,12 @@ struct RowSpans {
 // row to row. In doubles this is exact: n, s and d are whole numbers far
 // below 2^53, so every sum is exact and the quotient, rounded once, lies
 // within 1/d of n / d only where n / d is whole itself. Four rows to a
-// register.
+// register. Only columns clip0..clip1-1 are taken.
 __attribute__((always_inline)) inline void FindRowSpans(const BoardTri& t, int y0, int n,
-                                                        RowSpans& out) {
-  const __m256d x0 = _mm256_set1_pd(t.x0), x1 = _mm256_set1_pd(t.x1);
+                                                        RowSpans& out, int clip0 = 0,
+                                                        int clip1 = 1 << 30) {
+  const __m256d x0 = _mm256_set1_pd(t.x0);
+  const __m256d l0 = _mm256_set1_pd(std::max(t.x0, clip0)), l1 = _mm256_set1_pd(std::min(t.x1, clip1));
   const __m256d lanes = _mm256_setr_pd(0, 1, 2, 3);
   const double rows = (double)(y0 - t.walkY0);
   __m256d num[3], step[3], div[3];
@@ -66,11 +68,11 @@ __attribute__((always_inline)) inline void FindRowSpans(const BoardTri& t, int y
       q[i] = _mm256_ceil_pd(_mm256_div_pd(num[i], div[i]));
       num[i] = _mm256_add_pd(num[i], step[i]);
     }
-    __m256d lo = _mm256_max_pd(_mm256_max_pd(x0, q[0]), _mm256_blendv_pd(x0, q[2], thirdLower));
-    __m256d hi = _mm256_min_pd(_mm256_min_pd(x1, q[1]), _mm256_blendv_pd(q[2], x1, thirdLower));
-    lo = _mm256_min_pd(lo, x1);  // in [x0, x1]: it fits an int
+    __m256d lo = _mm256_max_pd(_mm256_max_pd(l0, q[0]), _mm256_blendv_pd(l0, q[2], thirdLower));
+    __m256d hi = _mm256_min_pd(_mm256_min_pd(l1, q[1]), _mm256_blendv_pd(q[2], l1, thirdLower));
+    lo = _mm256_min_pd(lo, l1);  // in [x0, x1]: it fits an int
     _mm_store_si128((__m128i*)(out.xl + r), _mm256_cvttpd_epi32(lo));
-    _mm_store_si128((__m128i*)(out.width + r), _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_max_pd(hi, x0), lo)));
+    _mm_store_si128((__m128i*)(out.width + r), _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_max_pd(hi, lo), lo)));
     _mm_store_ps(out.fx + r, _mm256_cvtpd_ps(_mm256_sub_pd(lo, x0)));
   }
 }
@@ -103,7 +105,7 @@ inline void WalkGroupsOfEight(const BoardTri& t, const BoardTarget& target, int 
   RowSpans spans;
   for (int cy = y0; cy < y1; cy += 16) {
     int n = std::min(16, y1 - cy);
-    FindRowSpans(t, cy, n, spans);
+    FindRowSpans(t, cy, n, spans, target.clipX0, target.clipX1);
     chunk(cy);
     uint32_t* colour = target.c32 + (size_t)cy * pitch;
     float* depth = target.depth + (size_t)cy * pitch;

@@ -157,7 +157,6 @@ int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
 // Whether the flush keeps every cell that the box of a command reaches.
 bool AllCellsKept(const Command& c) {
   int cw = CellWidth(), first = c.x0 / cw, last = (c.x1 - 1) / cw;
-  if (!kBoardRasterClips) first = 0, last = kCells - 1;  // bands are drawn whole
   for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++)
     for (int i = first; i <= last; i++)
       if (!s_kept[(size_t)b * kCells + i]) return false;
@@ -276,10 +275,6 @@ void DrawBandColumns(int band, int x0, int x1) {
 void DrawBand(int band) {
   const uint8_t* kept = &s_kept[(size_t)band * kCells];
   int cw = CellWidth(), width = g_boardFrame.width;
-  if (!kBoardRasterClips) {
-    if (std::count(kept, kept + kCells, 1) < kCells) DrawBandColumns(band, 0, width);
-    return;
-  }
   for (int i = 0; i < kCells;) {
     if (kept[i]) {
       i++;

@@ -25,8 +25,11 @@ void LoadTexels(GrMipMapId_t id, int variant) {
 }
 
 // The frame as the game draws one: the clear, then an opaque Gouraud
-// triangle low down, a translucent face in the middle, a text cell high up.
+// triangle low down, a translucent face in the middle with a translucent
+// strip across the screen over it, a text cell high up.
 void DrawScene(const Step& s, GrMipMapId_t id) {
+  guColorCombineFunction(GR_COLORCOMBINE_ITRGB);  // the scene's state, after the text's
+  SetGameState();
   grBufferClear(0x102030, 0, 0xFFFF);
   GrVertex a = BV(10, 5, 255, 0, 0, 255), b = BV(600, 20, 0, 255, 0, 255),
            c = BV(300, 90, 0, 0, 255, 255);
@@ -35,6 +38,9 @@ void DrawScene(const Step& s, GrMipMapId_t id) {
            e = BV(400.0f + s.shift, 210, 200, 200, 40, 128, 5),
            f = BV(250.0f + s.shift, 262, 200, 200, 40, 128, 5);
   guDrawTriangleWithClip(&d, &e, &f);
+  GrVertex g = BV(0, 236, 40, 90, 250, 100, 4), h = BV(640, 232, 40, 90, 250, 100, 4),
+           k = BV(320, 250, 40, 90, 250, 100, 4);
+  guDrawTriangleWithClip(&g, &h, &k);
   SetTextState();
   guTexSource(id);
   DrawCell(64, 380, 64, 64);
@@ -100,19 +106,19 @@ TEST_F(KeptBandsTest, FramesAreTheSameAsFramesDrawnInFull) {
     g_boardUseAvx2 = avx2;
     ASSERT_EQ(full.size(), kept.size());
     for (size_t i = 0; i < full.size(); i++)
-      EXPECT_EQ(full[i].px, kept[i].px) << "picture " << i << " at scale " << c.scale
+      EXPECT_TRUE(full[i].px == kept[i].px) << "picture " << i << " at scale " << c.scale
                                         << (c.reference ? ", reference path" : "")
                                         << (c.avx2 ? "" : ", without AVX2");
     // The steps do change the picture, or the comparison shows nothing.
-    EXPECT_NE(full[3].px, full[4].px);
-    EXPECT_NE(full[8].px, full[9].px);
+    EXPECT_TRUE(full[3].px != full[4].px);
+    EXPECT_TRUE(full[8].px != full[9].px);
   }
 }
 
 // A pixel set behind the board's back in the buffer about to be drawn
-// survives in a band drawn the same as in the last two frames, and is
-// drawn over where the drawing changed.
-TEST_F(KeptBandsTest, OnlyBandsDrawnDifferentlyAreDrawnAgain) {
+// survives in a cell drawn the same as in the last two frames, also beside
+// a cell of its band where the drawing changed, and is drawn over there.
+TEST_F(KeptBandsTest, OnlyCellsDrawnDifferentlyAreDrawnAgain) {
   for (bool keep : {true, false}) {
     g_boardConfig = BoardConfig{};
     g_boardConfig.keepUnchangedBands = keep;
@@ -131,11 +137,13 @@ TEST_F(KeptBandsTest, OnlyBandsDrawnDifferentlyAreDrawnAgain) {
     std::vector<uint32_t>& back = f.color32[f.front ^ 1];
     const uint32_t mark = 0xABCDEF;
     back[(size_t)40 * f.pitch + 320] = mark;   // in the Gouraud triangle's band
-    back[(size_t)230 * f.pitch + 600] = mark;  // in the band of the face that moves
+    back[(size_t)230 * f.pitch + 600] = mark;  // right of the face that moves
+    back[(size_t)230 * f.pitch + 250] = mark;  // in the face
     DrawScene({3, 0, false}, id);
     Shown s = SwapAndRead();
     EXPECT_EQ(s.at(320, 40) == mark, keep) << (keep ? "kept" : "drawn in full");
-    EXPECT_NE(s.at(600, 230), mark) << "the face moved: its band is drawn again";
+    EXPECT_EQ(s.at(600, 230) == mark, keep) << "a cell the face does not reach";
+    EXPECT_NE(s.at(250, 230), mark) << "the face moved: its cells are drawn again";
   }
 }
 
