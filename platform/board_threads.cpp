@@ -202,15 +202,43 @@ void SizeBandRecords(void) {
   s_kept.resize(bands * kCells, 0);
 }
 
+// The columns of a triangle's part within rows ya..yb, a pixel wider each
+// way (the set-up moves the vertices by less than that); false when none of
+// it lies there. The part's corners are the corners and the crossings of
+// the edges with the rows' bounds that lie within them.
+bool SpanInRows(const float* xs, const float* ys, float ya, float yb, int& x0, int& x1) {
+  float lo = INFINITY, hi = -INFINITY;
+  for (int i = 0; i < 3; i++) {
+    int j = i == 2 ? 0 : i + 1;
+    float xa = xs[i], ya0 = ys[i], xb = xs[j], yb0 = ys[j];
+    if (ya0 > yb0) std::swap(xa, xb), std::swap(ya0, yb0);
+    if (yb0 < ya || ya0 > yb) continue;
+    float dx = xb - xa, dy = yb0 - ya0;
+    float from = ya0 < ya ? xa + dx * ((ya - ya0) / dy) : xa;
+    float to = yb0 > yb ? xa + dx * ((yb - ya0) / dy) : xb;
+    lo = std::min({lo, from, to}), hi = std::max({hi, from, to});
+  }
+  if (!(lo <= hi)) return false;
+  x0 = std::max(x0, (int)std::floor(lo) - 1), x1 = std::min(x1, (int)std::ceil(hi) + 1);
+  return x0 < x1;
+}
+
 // Keeps the next command, for the pixels of columns x0..x1-1 and rows
-// y0..y1-1.
-void KeepCommand(int x0, int x1, int y0, int y1) {
+// y0..y1-1; of a triangle with corners xs, ys only the bands and cells that
+// its part in each band reaches.
+void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
+                 const float* ys = nullptr) {
   SizeBandRecords();
   const Command& c = s_queue[s_queued];
   int buffer = BufferOfTarget(c.target);
   bool fullClear = c.clear && c.colour && c.depth;
-  int cw = CellWidth(), first = x0 / cw, last = (x1 - 1) / cw;
+  int cw = CellWidth();
   for (int b = y0 / kBandRows; b * kBandRows < y1; b++) {
+    int bx0 = x0, bx1 = x1;
+    if (xs && !SpanInRows(xs, ys, (float)(b * kBandRows - 1), (float)((b + 1) * kBandRows + 1),
+                          bx0, bx1))
+      continue;
+    int first = bx0 / cw, last = (bx1 - 1) / cw;
     std::vector<uint32_t>& list = s_bands[b];
     uint64_t* cells = &s_cellHash[(size_t)b * kCells];
     if (list.empty()) {
@@ -431,7 +459,8 @@ void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   cmd.hash = g_boardConfig.keepUnchangedBands ? HashTri(cmd.in, state, cmd.target) | 1 : 0;
   cmd.x0 = x0, cmd.x1 = x1, cmd.y0 = y0, cmd.y1 = y1;
   s_work += (long)(x1 - x0) * (y1 - y0);
-  KeepCommand(x0, x1, y0, y1);
+  const float xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+  KeepCommand(x0, x1, y0, y1, xs, ys);
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
