@@ -202,24 +202,43 @@ void SizeBandRecords(void) {
   s_kept.resize(bands * kCells, 0);
 }
 
+// A triangle's edges, lower end first, with their slopes: for the columns
+// that its part within a band of rows reaches.
+struct TriEdges {
+  float xa[3], ya[3], yb[3], slope[3];  // x at the lower end, the ends' y, dx / dy
+  float xb[3];                          // x at the upper end
+};
+
+TriEdges EdgesOf(const float* xs, const float* ys) {
+  TriEdges e;
+  for (int i = 0; i < 3; i++) {
+    int j = i == 2 ? 0 : i + 1, lo = ys[i] <= ys[j] ? i : j, hi = lo == i ? j : i;
+    e.xa[i] = xs[lo], e.ya[i] = ys[lo], e.xb[i] = xs[hi], e.yb[i] = ys[hi];
+    float dy = ys[hi] - ys[lo];
+    e.slope[i] = dy > 0 ? (xs[hi] - xs[lo]) / dy : 0.0f;
+  }
+  return e;
+}
+
+inline int FloorToInt(float v) {
+  int i = (int)v;
+  return i - (v < (float)i);
+}
+
 // The columns of a triangle's part within rows ya..yb, a pixel wider each
 // way (the set-up moves the vertices by less than that); false when none of
 // it lies there. The part's corners are the corners and the crossings of
 // the edges with the rows' bounds that lie within them.
-bool SpanInRows(const float* xs, const float* ys, float ya, float yb, int& x0, int& x1) {
+bool SpanInRows(const TriEdges& e, float ya, float yb, int& x0, int& x1) {
   float lo = INFINITY, hi = -INFINITY;
   for (int i = 0; i < 3; i++) {
-    int j = i == 2 ? 0 : i + 1;
-    float xa = xs[i], ya0 = ys[i], xb = xs[j], yb0 = ys[j];
-    if (ya0 > yb0) std::swap(xa, xb), std::swap(ya0, yb0);
-    if (yb0 < ya || ya0 > yb) continue;
-    float dx = xb - xa, dy = yb0 - ya0;
-    float from = ya0 < ya ? xa + dx * ((ya - ya0) / dy) : xa;
-    float to = yb0 > yb ? xa + dx * ((yb - ya0) / dy) : xb;
+    if (e.yb[i] < ya || e.ya[i] > yb) continue;
+    float from = e.ya[i] < ya ? e.xa[i] + e.slope[i] * (ya - e.ya[i]) : e.xa[i];
+    float to = e.yb[i] > yb ? e.xa[i] + e.slope[i] * (yb - e.ya[i]) : e.xb[i];
     lo = std::min({lo, from, to}), hi = std::max({hi, from, to});
   }
   if (!(lo <= hi)) return false;
-  x0 = std::max(x0, (int)std::floor(lo) - 1), x1 = std::min(x1, (int)std::ceil(hi) + 1);
+  x0 = std::max(x0, FloorToInt(lo) - 1), x1 = std::min(x1, FloorToInt(hi) + 2);
   return x0 < x1;
 }
 
@@ -233,10 +252,14 @@ void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
   int buffer = BufferOfTarget(c.target);
   bool fullClear = c.clear && c.colour && c.depth;
   int cw = CellWidth();
+  // A triangle within two bands is taken by its box.
+  bool tall = xs && (y1 - 1) / kBandRows - y0 / kBandRows >= 2;
+  TriEdges edges;
+  if (tall) edges = EdgesOf(xs, ys);
   for (int b = y0 / kBandRows; b * kBandRows < y1; b++) {
     int bx0 = x0, bx1 = x1;
-    if (xs && !SpanInRows(xs, ys, (float)(b * kBandRows - 1), (float)((b + 1) * kBandRows + 1),
-                          bx0, bx1))
+    if (tall && !SpanInRows(edges, (float)(b * kBandRows - 1), (float)((b + 1) * kBandRows + 1),
+                            bx0, bx1))
       continue;
     int first = bx0 / cw, last = (bx1 - 1) / cw;
     std::vector<uint32_t>& list = s_bands[b];
