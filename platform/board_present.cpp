@@ -130,6 +130,7 @@ static void ListChangedRects(void) {
   s_changedRects.clear();
   for (int b = 0; b < bands; b++) {
     int y0 = b * BOARD_BAND_ROWS, y1 = std::min(f.height, y0 + BOARD_BAND_ROWS);
+    size_t first = s_changedRects.size();
     for (int i = 0; i < BOARD_BAND_CELLS; i++) {
       uint64_t h = DrawnCellHash(f.front, b, i);
       uint64_t& shown = s_shownCells[(size_t)b * BOARD_BAND_CELLS + i];
@@ -137,15 +138,31 @@ static void ListChangedRects(void) {
       shown = h;
       if (!changed) continue;
       DisplayRect r{i * cw, f.height - y1, std::min(cw, f.width - i * cw), y1 - y0};
-      if (!s_changedRects.empty()) {
+      if (s_changedRects.size() > first) {
         DisplayRect& last = s_changedRects.back();
-        if (last.y == r.y && last.x + last.w == r.x) {
+        if (last.x + last.w == r.x) {
           last.w += r.w;
           continue;
         }
       }
       s_changedRects.push_back(r);
     }
+    // A run of cells straight above one of the band below makes it taller
+    // (fewer, larger updates of the window).
+    size_t end = s_changedRects.size(), kept = first;
+    for (size_t k = first; k < end; k++) {
+      DisplayRect r = s_changedRects[k];
+      bool merged = false;
+      for (size_t j = 0; j < first && !merged; j++) {
+        DisplayRect& under = s_changedRects[j];
+        if (under.x == r.x && under.w == r.w && under.y == r.y + r.h) {
+          under.y = r.y, under.h += r.h;
+          merged = true;
+        }
+      }
+      if (!merged) s_changedRects[kept++] = r;
+    }
+    s_changedRects.resize(kept);
   }
 }
 
