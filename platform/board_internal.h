@@ -403,7 +403,7 @@ void ForgetDrawnBands(void);
 // rows from the bottom) of colour buffer `buffer`; 0 when it is not known.
 uint64_t DrawnCellHash(int buffer, int band, int cell);
 #define BOARD_BAND_ROWS 16
-#define BOARD_BAND_CELLS 10  // cells side by side in a band, kept or drawn on their own
+#define BOARD_BAND_CELLS 32  // cells side by side in a band, kept or drawn on their own
 
 // ---- Recorder (board_record.cpp) ----
 
