@@ -465,8 +465,8 @@ void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
   const BoardFrame& f = g_boardFrame;
   float lx = std::min({a.x, b.x, c.x}), hx = std::max({a.x, b.x, c.x});
   float ly = std::min({a.y, b.y, c.y}), hy = std::max({a.y, b.y, c.y});
-  int x0 = std::max(0, (int)std::floor(lx) - 1), x1 = std::min(f.width, (int)std::ceil(hx) + 1);
-  int y0 = std::max(0, (int)std::floor(ly) - 1), y1 = std::min(f.height, (int)std::ceil(hy) + 1);
+  int x0 = std::max(0, FloorToInt(lx) - 1), x1 = std::min(f.width, FloorToInt(hx) + 2);
+  int y0 = std::max(0, FloorToInt(ly) - 1), y1 = std::min(f.height, FloorToInt(hy) + 2);
   if (x0 >= x1 || y0 >= y1) return;
   Command& cmd = NextCommand();
   cmd.clear = false;
