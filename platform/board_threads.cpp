@@ -235,7 +235,7 @@ bool SpanInRows(const TriEdges& e, float ya, float yb, int& x0, int& x1) {
     if (e.yb[i] < ya || e.ya[i] > yb) continue;
     float from = e.ya[i] < ya ? e.xa[i] + e.slope[i] * (ya - e.ya[i]) : e.xa[i];
     float to = e.yb[i] > yb ? e.xa[i] + e.slope[i] * (yb - e.ya[i]) : e.xb[i];
-    lo = std::min({lo, from, to}), hi = std::max({hi, from, to});
+    lo = std::min(lo, std::min(from, to)), hi = std::max(hi, std::max(from, to));
   }
   if (!(lo <= hi)) return false;
   x0 = std::max(x0, FloorToInt(lo) - 1), x1 = std::min(x1, FloorToInt(hi) + 2);
@@ -252,8 +252,9 @@ void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
   int buffer = BufferOfTarget(c.target);
   bool fullClear = c.clear && c.colour && c.depth;
   int cw = CellWidth();
-  // A triangle within two bands is taken by its box.
-  bool tall = xs && (y1 - 1) / kBandRows - y0 / kBandRows >= 2;
+  // A triangle within two bands, or within two cells side by side, is
+  // taken by its box.
+  bool tall = xs && (y1 - 1) / kBandRows - y0 / kBandRows >= 2 && (x1 - 1) / cw - x0 / cw >= 2;
   TriEdges edges;
   if (tall) edges = EdgesOf(xs, ys);
   for (int b = y0 / kBandRows; b * kBandRows < y1; b++) {
