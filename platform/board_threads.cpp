@@ -47,7 +47,6 @@ struct Command {
   int x0, y0, x1, y1;  // a box holding every pixel it can draw
   TriInput in;         // a triangle, as queued
   const BoardState* state;
-  BoardTri tri;        // and as set up when the queue is drawn
   uint32_t rgb;        // a clear
   float key;
   bool colour, depth;
@@ -60,6 +59,9 @@ const int kBandRows = BOARD_BAND_ROWS;
 // set up in place and nothing is zeroed or copied again.
 std::vector<Command> s_queue;
 size_t s_queued = 0;
+// The triangles of the commands as set up when the queue is drawn, apart:
+// only those drawn are written.
+std::vector<BoardTri> s_tris;
 // For each band, the queued commands that reach it, in queue order: a band
 // walks only its own.
 std::vector<std::vector<uint32_t>> s_bands;
@@ -163,8 +165,9 @@ bool AllCellsKept(const Command& c) {
   return true;
 }
 
-// Sets up the triangle of a command, unless it draws only in kept cells.
-void SetUpCommand(Command& c) {
+// Sets up the triangle of command i, unless it draws only in kept cells.
+void SetUpCommand(size_t i) {
+  Command& c = s_queue[i];
   if (c.clear) return;
   c.drawn = false;
   if (AllCellsKept(c)) return;
@@ -177,11 +180,14 @@ void SetUpCommand(Command& c) {
     v[i].tmuvtx[0].sow = in[7], v[i].tmuvtx[0].tow = in[8];
   }
   const BoardFrame& f = g_boardFrame;
-  c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.color16, f.width, f.height, c.tri);
+  c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.color16, f.width, f.height, s_tris[i]);
 }
 
 Command& NextCommand(void) {
-  if (s_queued + 2 >= s_queue.size()) s_queue.resize(s_queue.size() * 2 + 256);
+  if (s_queued + 2 >= s_queue.size()) {
+    s_queue.resize(s_queue.size() * 2 + 256);
+    s_tris.resize(s_queue.size());
+  }
   // The command after this one is written next: its lines, last read by
   // the workers, are claimed for writing now, while this one is set up.
   const char* ahead = reinterpret_cast<const char*>(&s_queue[s_queued + 1]);
@@ -313,13 +319,14 @@ void DrawBandColumns(int band, int x0, int x1) {
   bool whole = x0 == 0 && x1 >= g_boardFrame.width;
   for (uint32_t i : s_bands[band]) {
     const Command& c = s_queue[i];
-    if (!c.clear && (!c.drawn || c.tri.x1 <= x0 || c.tri.x0 >= x1)) continue;
+    const BoardTri& t = s_tris[i];
+    if (!c.clear && (!c.drawn || t.x1 <= x0 || t.x0 >= x1)) continue;
     BoardTarget target = c.target;
     if (!whole) target.clipX0 = x0, target.clipX1 = x1;
     if (c.clear)
       ClearBoardRows(target, c.rgb, c.key, c.colour, c.depth, y0, y1);
     else
-      RasterBoardTri(c.tri, target, y0, y1);
+      RasterBoardTri(t, target, y0, y1);
   }
 }
 
@@ -351,7 +358,7 @@ void DoItem(int job, size_t item) {
     return;
   }
   size_t end = std::min(s_queued, (item + 1) * kSetUpChunk);
-  for (size_t i = item * kSetUpChunk; i < end; i++) SetUpCommand(s_queue[i]);
+  for (size_t i = item * kSetUpChunk; i < end; i++) SetUpCommand(i);
 }
 
 // Does items of the current job until none is left to take.
@@ -506,7 +513,7 @@ void FlushBoardQueue(void) {
   if (s_queued == 0) return;
   ChooseKeptCells();
   if (s_threads == 1 || s_work < kParallelWork) {
-    for (size_t i = 0; i < s_queued; i++) SetUpCommand(s_queue[i]);
+    for (size_t i = 0; i < s_queued; i++) SetUpCommand(i);
     for (size_t band = 0; band < BandCount(); band++) DrawBand((int)band);
   } else {
     DrawQueueOnAllThreads();
