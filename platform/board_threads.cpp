@@ -1,22 +1,24 @@
 // The frame's command list and the threads that draw it. The board queues
-// the frame's triangles and clears (each with a snapshot of its state) and
-// draws them when the queue is flushed: at grSstIdle, at the swap, before
-// a texture download and when the front buffer is read. The queue is drawn
+// the frame's triangles (their vertices, with a snapshot of the state) and
+// clears, and draws them when the queue is flushed: at the swap, before a
+// texture download, when the front buffer is read, and when the queue
+// grows long. A flush first sets up the triangles, then draws the queue
 // band by band (16 rows), so that a band's colour and depth stay in the
 // cache from its clear to its last triangle; each command is listed in the
-// bands it reaches as it is queued. With several threads each draws its
-// own bands, their commands in queue order, so each pixel sees the same
-// operations in the same order as on one thread: the pictures are the same
-// to the bit.
+// bands it reaches as it is queued. With several threads, each takes
+// triangles to set up and then bands to draw, one at a time, and draws a
+// band's commands in queue order, so each pixel sees the same operations in
+// the same order as on one thread: the pictures are the same to the bit.
 //
-// Bands kept from one frame to the next: a band whose commands start with a
-// clear of its colour and depth draws a picture that depends on its
-// commands alone. When they are the commands that last drew the band in
-// the same colour buffer, and also those whose depth the band holds, the
-// band shows already what they would draw, and it is left as it is: with
-// the camera still, most of the screen is drawn the same frame after
-// frame. Commands are compared by a 64-bit hash of their set-up, state and
-// target, taken as they are queued.
+// Cells kept from one frame to the next: a band whose commands start with
+// a clear of its colour and depth draws a picture that depends on its
+// commands alone, and so does each cell (a run of columns) of it. When the
+// commands that reach a cell are those that last drew it in the same
+// colour buffer, and also those whose depth it holds, the cell shows
+// already what they would draw, and it is left as it is: with the camera
+// still, most of the screen is drawn the same frame after frame. Commands
+// are compared by a 64-bit hash of their vertices, state and target, taken
+// as they are queued.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -55,8 +57,8 @@ struct Command {
 
 const int kBandRows = BOARD_BAND_ROWS;
 
-// The queue keeps its records from one flush to the next, so a triangle is
-// set up in place and nothing is zeroed or copied again.
+// The queue keeps its records from one flush to the next: nothing is
+// allocated again.
 std::vector<Command> s_queue;
 size_t s_queued = 0;
 // The triangles of the commands as set up when the queue is drawn, apart:
@@ -79,6 +81,7 @@ const int kCells = BOARD_BAND_CELLS;
 std::vector<int8_t> s_bandBuffer;
 std::vector<uint64_t> s_cellHash, s_drawnHash[2], s_depthHash;
 std::vector<uint8_t> s_kept;
+std::vector<int> s_keptInBand;  // per band, how many of its cells the flush keeps
 // The threads of a flush take its work one item at a time from one word:
 // the item count in bits 20 and up, the next item to take below. A thread
 // takes an item and reads the count in one step, so it never takes an item
@@ -159,9 +162,12 @@ int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
 // Whether the flush keeps every cell that the box of a command reaches.
 bool AllCellsKept(const Command& c) {
   int cw = CellWidth(), first = c.x0 / cw, last = (c.x1 - 1) / cw;
-  for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++)
+  for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++) {
+    if (s_keptInBand[b] == kCells) continue;
+    if (s_keptInBand[b] == 0) return false;
     for (int i = first; i <= last; i++)
       if (!s_kept[(size_t)b * kCells + i]) return false;
+  }
   return true;
 }
 
@@ -172,12 +178,12 @@ void SetUpCommand(size_t i) {
   c.drawn = false;
   if (AllCellsKept(c)) return;
   GrVertex v[3] = {};
-  for (int i = 0; i < 3; i++) {
-    const float* in = c.in.v[i];
-    v[i].x = in[0], v[i].y = in[1];
-    v[i].r = in[2], v[i].g = in[3], v[i].b = in[4], v[i].a = in[5];
-    v[i].oow = in[6];
-    v[i].tmuvtx[0].sow = in[7], v[i].tmuvtx[0].tow = in[8];
+  for (int k = 0; k < 3; k++) {
+    const float* in = c.in.v[k];
+    v[k].x = in[0], v[k].y = in[1];
+    v[k].r = in[2], v[k].g = in[3], v[k].b = in[4], v[k].a = in[5];
+    v[k].oow = in[6];
+    v[k].tmuvtx[0].sow = in[7], v[k].tmuvtx[0].tow = in[8];
   }
   const BoardFrame& f = g_boardFrame;
   c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.color16, f.width, f.height, s_tris[i]);
@@ -189,7 +195,7 @@ Command& NextCommand(void) {
     s_tris.resize(s_queue.size());
   }
   // The command after this one is written next: its lines, last read by
-  // the workers, are claimed for writing now, while this one is set up.
+  // the workers, are claimed for writing now, while this one is filled in.
   const char* ahead = reinterpret_cast<const char*>(&s_queue[s_queued + 1]);
   for (size_t at = 0; at < sizeof(Command); at += 64) __builtin_prefetch(ahead + at, 1);
   return s_queue[s_queued];
@@ -206,6 +212,7 @@ void SizeBandRecords(void) {
   for (std::vector<uint64_t>& h : s_drawnHash) h.resize(bands * kCells, 0);
   s_depthHash.resize(bands * kCells, 0);
   s_kept.resize(bands * kCells, 0);
+  s_keptInBand.resize(bands, 0);
 }
 
 // A triangle's edges, lower end first, with their slopes: for the columns
@@ -287,6 +294,7 @@ void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
 // Which cells the flush leaves as they are.
 void ChooseKeptCells(void) {
   std::fill(s_kept.begin(), s_kept.end(), 0);
+  std::fill(s_keptInBand.begin(), s_keptInBand.end(), 0);
   if (!g_boardConfig.keepUnchangedBands) return;
   for (size_t b = 0; b < s_bands.size(); b++) {
     int buffer = s_bandBuffer[b];
@@ -294,6 +302,7 @@ void ChooseKeptCells(void) {
     for (size_t i = b * kCells; i < (b + 1) * kCells; i++) {
       uint64_t h = s_cellHash[i];
       s_kept[i] = h != 0 && h == s_drawnHash[buffer][i] && h == s_depthHash[i];
+      s_keptInBand[b] += s_kept[i];
     }
   }
 }
@@ -332,6 +341,7 @@ void DrawBandColumns(int band, int x0, int x1) {
 
 // Draws a band but for its kept cells, in runs of cells side by side.
 void DrawBand(int band) {
+  if (s_keptInBand[band] == kCells) return;
   const uint8_t* kept = &s_kept[(size_t)band * kCells];
   int cw = CellWidth(), width = g_boardFrame.width;
   for (int i = 0; i < kCells;) {
@@ -451,7 +461,7 @@ const BoardState* SnapshotBoardState(void) {
   return &s_snapshots.back();
 }
 
-void ForgetDrawnBands(void) {
+void ForgetDrawnCells(void) {
   for (std::vector<uint64_t>& h : s_drawnHash) std::fill(h.begin(), h.end(), 0);
   std::fill(s_depthHash.begin(), s_depthHash.end(), 0);
 }
