@@ -14,8 +14,9 @@ struct BoardConfig {
   int scale = 1;         // the board draws at scale times 640 by 480
   bool color16 = false;  // RGB 565 colour buffer with 4x4 ordered dither
   int threads = 1;       // drawing threads; 0 picks one per core
-  // A band of rows whose drawing is the same as when it was last drawn is
-  // left as it is. Off for the benchmarks of the drawing itself.
+  // A cell of the screen (16 rows by a 32nd of the width) whose drawing is
+  // the same as when it was last drawn is left as it is. Off for the
+  // benchmarks of the drawing itself.
   bool keepUnchangedBands = true;
 };
 extern BoardConfig g_boardConfig;

@@ -396,9 +396,9 @@ void StopBoardThreads(void);
 // A snapshot of the current state that lives until the queue is drawn.
 const BoardState* SnapshotBoardState(void);
 // The buffers were changed other than by the queue (opened, or a texture
-// that queued commands read was loaded anew): no band is kept unchanged
+// that queued commands read was loaded anew): no cell is kept unchanged
 // until it has been drawn again.
-void ForgetDrawnBands(void);
+void ForgetDrawnCells(void);
 // The hash of the commands that last drew cell `cell` of band `band` (16
 // rows from the bottom) of colour buffer `buffer`; 0 when it is not known.
 uint64_t DrawnCellHash(int buffer, int band, int cell);

@@ -105,7 +105,7 @@ void OpenBoardFrame(void) {
   f.shown.assign(f.color16 ? (size_t)f.width * f.height : 0, 0u);
   f.front = 0;
   f.open = f.everOpened = true;
-  ForgetDrawnBands();
+  ForgetDrawnCells();
   s_shownCells.clear();
   StartBoardThreads(g_boardConfig.threads);
   DisplayOpen(f.width, f.height);

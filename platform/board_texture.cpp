@@ -134,7 +134,7 @@ FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable*
   }
   if (!t || !src) return FXFALSE;
   FlushBoardQueue();  // queued triangles may still read the old texels
-  ForgetDrawnBands();  // and bands drawn with them may not be kept
+  ForgetDrawnCells();  // and cells drawn with them may not be kept
   const uint16_t* texels = (const uint16_t*)src;
   for (size_t i = 0; i < t->argb.size(); i++) t->argb[i] = DecodeTexel(texels[i], t->format);
   return FXTRUE;

@@ -41,7 +41,7 @@ const char kUsage[] =
     "  --board-busy      the 3D board cannot be opened\n"
     "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
     "  --color16         draw in 16-bit colour with dithering\n"
-    "  --redraw-all      draw every row of every frame, also rows drawn the same before\n"
+    "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
     "  --threads N       drawing threads (0: one per core)\n"
     "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
     "  --help            show this help and exit\n"
