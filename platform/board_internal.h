@@ -291,55 +291,6 @@ inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& 
   return lo < hi;
 }
 
-// The rows of a triangle walked without a branch per edge: every triangle
-// has an edge bounding its rows on the left and one on the right; the third
-// bounds one side too, or is horizontal and only narrows the rows [y0, y1).
-// Same spans as NextRowOfWalk. (The eight-wide loops find the same bounds
-// sixteen rows at a time, from BoardTri's bounds.)
-struct RowWalk {
-  EdgeWalk lower, upper, third;  // only q, r, d, qs, rs are used
-  bool thirdLower;
-  int y0, y1;
-};
-
-// Starts the walk at row y0; false when no row of y0..y1-1 has pixels.
-inline bool StartRowWalk(RowWalk& w, const BoardTri& t, int y0, int y1) {
-  y0 = std::max(y0, t.walkY0), y1 = std::min(y1, t.walkY1);
-  if (y0 >= y1) return false;
-  w.y0 = y0, w.y1 = y1;
-  w.lower.Start(t.e[t.lower], y0);
-  w.upper.Start(t.e[t.upper], y0);
-  if (t.third >= 0) {
-    w.third.Start(t.e[t.third], y0);
-    w.thirdLower = t.e[t.third].a > 0;
-  } else {
-    w.third = EdgeWalk{1, t.x0, 0, 0, 0, 0};  // a lower bound that never binds
-    w.thirdLower = true;
-  }
-  return true;
-}
-
-// One bound's step to the next row, lower or upper alike.
-inline void StepBound(EdgeWalk& w) {
-  bool carry = w.rs > w.r;
-  w.q += w.qs + carry;
-  w.r += (carry ? w.d : 0) - w.rs;
-}
-
-// The pixels [xl, xr) of the walk's current row, and a step to the next;
-// false when the row has none.
-inline bool NextRowOfRowWalk(RowWalk& w, const BoardTri& t, int& xl, int& xr) {
-  int64_t lo = std::max<int64_t>(t.x0, w.lower.q), hi = std::min<int64_t>(t.x1, w.upper.q);
-  int64_t q = w.third.q;
-  lo = w.thirdLower ? std::max(lo, q) : lo;
-  hi = w.thirdLower ? hi : std::min(hi, q);
-  StepBound(w.lower);
-  StepBound(w.upper);
-  StepBound(w.third);
-  xl = (int)lo, xr = (int)hi;
-  return lo < hi;
-}
-
 // An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
 inline int ClampColour(float v) {
   v = v > 0.0f ? v : 0.0f;

@@ -93,10 +93,12 @@ TEST_F(BoardTest, RowSpansHoldExactlyTheCoveredPixels) {
   }
 }
 
-// The eight-wide loops' walk gives the same span on every row as the
-// edge functions, from any band's first row, horizontal edges included
-// (coarse coordinates make many of them, pointing up and down).
-TEST_F(BoardTest, RowWalkGivesTheSpansOfEveryRowFromAnyBand) {
+// The eight-wide loops walk only rows walkY0..walkY1-1 of a triangle (the
+// rows a horizontal edge leaves): every row left out has no pixels, from
+// any band's first row, horizontal edges included (coarse coordinates make
+// many of them, pointing up and down). Their spans within those rows are
+// checked against the edge functions in board_fast_paths_test.cpp.
+TEST_F(BoardTest, RowsLeftOutOfTheWalkHaveNoPixels) {
   std::mt19937 rng(5);
   BoardState state;
   int checked = 0, flat = 0;
@@ -108,35 +110,13 @@ TEST_F(BoardTest, RowWalkGivesTheSpansOfEveryRowFromAnyBand) {
     BoardTri t;
     if (!SetupBoardTri(v[0], v[1], v[2], &state, false, 640, 480, t)) continue;
     for (const BoardEdge& e : t.e) flat += e.a == 0;
-    for (int band = t.y0 / 16 * 16; band < t.y1; band += 16) {
-      int y0 = std::max(band, t.y0), y1 = std::min(band + 16, t.y1);
-      RowWalk walk;
-      bool any = StartRowWalk(walk, t, y0, y1);
-      int py = y0;
-      if (any) {
-        ASSERT_GE(walk.y0, y0);
-        ASSERT_LE(walk.y1, y1);
-        for (; py < walk.y0; py++) {
-          int xl, xr;
-          SpanOfBoardRow(t, py, xl, xr);
-          ASSERT_EQ(xl, xr) << n << ": row " << py << " left out but has pixels";
-        }
-        for (; py < walk.y1; py++) {
-          int xl, xr, wl, wr;
-          SpanOfBoardRow(t, py, xl, xr);
-          bool has = NextRowOfRowWalk(walk, t, wl, wr);
-          ASSERT_EQ(has, xl < xr) << n << ": row " << py;
-          if (has) {
-            ASSERT_EQ(std::make_pair(wl, wr), std::make_pair(xl, xr)) << n << ": row " << py;
-          }
-          checked += has;
-        }
-      }
-      for (; py < y1; py++) {
-        int xl, xr;
-        SpanOfBoardRow(t, py, xl, xr);
+    for (int py = t.y0; py < t.y1; py++) {
+      int xl, xr;
+      SpanOfBoardRow(t, py, xl, xr);
+      if (py < t.walkY0 || py >= t.walkY1)
         ASSERT_EQ(xl, xr) << n << ": row " << py << " left out but has pixels";
-      }
+      else
+        checked += xl < xr;
     }
   }
   EXPECT_GT(checked, 10000);
