@@ -135,7 +135,7 @@ struct BoardFrame {
 extern BoardFrame g_boardFrame;
 extern BoardState g_boardState;
 
-// Where the current render buffer lies.
+// Where a colour buffer and the depth buffer lie.
 struct BoardTarget {
   uint32_t* c32;
   uint16_t* c16;
@@ -144,7 +144,8 @@ struct BoardTarget {
   int clipX0 = 0, clipX1 = 1 << 30;  // only columns clipX0..clipX1-1 are drawn
 };
 
-BoardTarget CurrentBoardTarget(int buffer);
+// Where colour buffer i (0 or 1) and the depth buffer lie.
+BoardTarget BoardTargetOf(int i);
 
 // The key that the depth buffer holds for a 16-bit depth value of the
 // board's w format (0xFFFF: farthest).

@@ -34,9 +34,8 @@ float DepthKeyOfClear(FxU16 depth) {
   return (float)(1.0 / w);
 }
 
-BoardTarget CurrentBoardTarget(int buffer) {
+BoardTarget BoardTargetOf(int i) {
   BoardFrame& f = g_boardFrame;
-  int i = buffer == GR_BUFFER_FRONTBUFFER ? f.front : f.front ^ 1;
   BoardTarget t;
   t.c32 = f.color16 ? nullptr : f.color32[i].data();
   t.c16 = f.color16 ? f.color16buf[i].data() : nullptr;

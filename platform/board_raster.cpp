@@ -468,7 +468,10 @@ GrVertex Scaled(const GrVertex& p, float scale) {
 
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c) {
   float s = (float)g_boardFrame.scale;
-  DrawScaledTriangle(Scaled(*a, s), Scaled(*b, s), Scaled(*c, s));
+  if (s == 1.0f)
+    DrawScaledTriangle(*a, *b, *c);
+  else
+    DrawScaledTriangle(Scaled(*a, s), Scaled(*b, s), Scaled(*c, s));
 }
 
 // A line is a quad one pixel (at --scale N, N pixels) across, as the board

@@ -52,7 +52,7 @@ struct Command {
   uint32_t rgb;        // a clear
   float key;
   bool colour, depth;
-  BoardTarget target;
+  int8_t buffer;       // the colour buffer it draws in
 };
 
 const int kBandRows = BOARD_BAND_ROWS;
@@ -134,27 +134,28 @@ uint64_t HashBytes(const void* p, size_t n, uint64_t h) {
   return MixHash(MixHash(MixHash(lane[0], lane[1]), lane[2]), lane[3]);
 }
 
-// The colour buffer (0 or 1) that a target draws in.
-int BufferOfTarget(const BoardTarget& t) {
+// The colour buffer (0 or 1) that a render buffer is now.
+int8_t BufferOf(GrBuffer_t renderBuffer) {
   const BoardFrame& f = g_boardFrame;
-  return t.c32 ? t.c32 != f.color32[0].data() : t.c16 != f.color16buf[0].data();
+  return (int8_t)(renderBuffer == GR_BUFFER_FRONTBUFFER ? f.front : f.front ^ 1);
 }
 
 // The colour buffer is not part of the hash (a band's commands draw in
 // one buffer or are not kept, and each buffer keeps its own hashes), so
 // that a band drawn the same in the other buffer the frame before counts
 // as the same drawing for the depth it left.
-uint64_t HashTarget(const BoardTarget& t, uint64_t h) {
-  return MixHash(h, (uint64_t)(uintptr_t)t.depth ^ (uint64_t)t.pitch << 48);
+uint64_t HashTarget(uint64_t h) {
+  const BoardFrame& f = g_boardFrame;
+  return MixHash(h, (uint64_t)(uintptr_t)f.depth.data() ^ (uint64_t)f.pitch << 48);
 }
 
 // The vertices, then the state (by its contents: snapshots move from frame
 // to frame).
-uint64_t HashTri(const TriInput& in, const BoardState* state, const BoardTarget& target) {
+uint64_t HashTri(const TriInput& in, const BoardState* state) {
   uint64_t h = HashBytes(&in, sizeof in, 0x7121);
   bool last = !s_snapshots.empty() && state == &s_snapshots.back();
   h = MixHash(h, last ? s_snapshotHash : HashBytes(state, sizeof *state, 0x51A7E));
-  return HashTarget(target, h);
+  return HashTarget(h);
 }
 
 int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
@@ -262,7 +263,7 @@ void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
                  const float* ys = nullptr) {
   SizeBandRecords();
   const Command& c = s_queue[s_queued];
-  int buffer = BufferOfTarget(c.target);
+  int buffer = c.buffer;
   bool fullClear = c.clear && c.colour && c.depth;
   int cw = CellWidth();
   // A triangle within two bands, or within two cells side by side, is
@@ -330,7 +331,7 @@ void DrawBandColumns(int band, int x0, int x1) {
     const Command& c = s_queue[i];
     const BoardTri& t = s_tris[i];
     if (!c.clear && (!c.drawn || t.x1 <= x0 || t.x0 >= x1)) continue;
-    BoardTarget target = c.target;
+    BoardTarget target = BoardTargetOf(c.buffer);
     if (!whole) target.clipX0 = x0, target.clipX1 = x1;
     if (c.clear)
       ClearBoardRows(target, c.rgb, c.key, c.colour, c.depth, y0, y1);
@@ -496,8 +497,8 @@ void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
     in[0] = p.x, in[1] = p.y, in[2] = p.r, in[3] = p.g, in[4] = p.b, in[5] = p.a;
     in[6] = p.oow, in[7] = p.tmuvtx[0].sow, in[8] = p.tmuvtx[0].tow;
   }
-  cmd.target = CurrentBoardTarget(state->renderBuffer);
-  cmd.hash = g_boardConfig.keepUnchangedBands ? HashTri(cmd.in, state, cmd.target) | 1 : 0;
+  cmd.buffer = BufferOf(state->renderBuffer);
+  cmd.hash = g_boardConfig.keepUnchangedBands ? HashTri(cmd.in, state) | 1 : 0;
   cmd.x0 = x0, cmd.x1 = x1, cmd.y0 = y0, cmd.y1 = y1;
   s_work += (long)(x1 - x0) * (y1 - y0);
   const float xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
@@ -509,13 +510,14 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   Command& c = NextCommand();
   c.clear = true;
   c.rgb = rgb, c.key = key, c.colour = colour, c.depth = depth;
-  c.target = CurrentBoardTarget(g_boardState.renderBuffer);
+  c.buffer = BufferOf(g_boardState.renderBuffer);
   uint32_t keyBits;
   std::memcpy(&keyBits, &key, 4);
   uint64_t h = MixHash(MixHash(0xC1EA4, (uint64_t)rgb << 32 | keyBits), colour | depth << 1);
-  c.hash = HashTarget(c.target, h);
-  s_work += (long)c.target.width * c.target.height;
-  KeepCommand(0, c.target.width, 0, c.target.height);
+  c.hash = HashTarget(h);
+  const BoardFrame& f = g_boardFrame;
+  s_work += (long)f.width * f.height;
+  KeepCommand(0, f.width, 0, f.height);
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
