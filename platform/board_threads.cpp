@@ -17,8 +17,8 @@
 // colour buffer, and also those whose depth it holds, the cell shows
 // already what they would draw, and it is left as it is: with the camera
 // still, most of the screen is drawn the same frame after frame. Commands
-// are compared by a 64-bit hash of their vertices, state and target, taken
-// as they are queued.
+// are compared by a 64-bit hash of their vertices, state and depth buffer,
+// taken as they are queued.
 #include <immintrin.h>
 
 #include <algorithm>
