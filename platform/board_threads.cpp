@@ -308,6 +308,15 @@ void ChooseKeptCells(void) {
   }
 }
 
+// The pixels in the queued commands' boxes, in the share of cells that the
+// flush draws: with most of the screen kept, a frame is too little work to
+// share out.
+long WorkToDraw(void) {
+  long cells = (long)BandCount() * kCells, kept = 0;
+  for (size_t b = 0; b < BandCount(); b++) kept += s_keptInBand[b];
+  return cells == 0 ? s_work : (long)((double)s_work * (double)(cells - kept) / (double)cells);
+}
+
 // What each cell drawn by the flush now holds.
 void NoteDrawnCells(void) {
   for (size_t b = 0; b < s_bands.size(); b++) {
@@ -524,7 +533,7 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
 void FlushBoardQueue(void) {
   if (s_queued == 0) return;
   ChooseKeptCells();
-  if (s_threads == 1 || s_work < kParallelWork) {
+  if (s_threads == 1 || WorkToDraw() < kParallelWork) {
     for (size_t i = 0; i < s_queued; i++) SetUpCommand(i);
     for (size_t band = 0; band < BandCount(); band++) DrawBand((int)band);
   } else {

@@ -96,8 +96,10 @@ TEST_F(KeptBandsTest, FramesAreTheSameAsFramesDrawnInFull) {
     bool reference, avx2;
   };
   const bool avx2 = g_boardUseAvx2;
-  for (Case c : {Case{1, 1, false, avx2}, Case{2, 3, false, avx2}, Case{1, 1, true, avx2},
-                 Case{1, 1, false, false}}) {
+  // At scale 4 the frames where a few cells change are still shared out
+  // among the threads.
+  for (Case c : {Case{1, 1, false, avx2}, Case{2, 3, false, avx2}, Case{4, 3, false, avx2},
+                 Case{1, 1, true, avx2}, Case{1, 1, false, false}}) {
     std::vector<Shown> full = Run(steps, false, c.scale, c.threads);
     g_boardUseReference = c.reference;
     g_boardUseAvx2 = c.avx2;
