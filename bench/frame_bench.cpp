@@ -125,7 +125,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["frames"] = (double)lengths.size();
     std::string config = "scale " + std::to_string(scale) + ", " + std::to_string(threads) +
                          (threads > 1 ? " threads" : " thread") +
-                         (redraw_all ? ", every row drawn" : "");
+                         (redraw_all ? ", every cell drawn" : "");
     AddResult("frame, " + config + ": median / 99th percentile", "%.3f / %.3f ms, %.0f fps",
               median * 1e3, p99 * 1e3, (double)lengths.size() / total);
   }
@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // Also once with every row of every frame drawn (--redraw-all): the cost
+  // Also once with every cell of every frame drawn (--redraw-all): the cost
   // of drawing the whole picture, as when the camera moves.
   auto frame = [](long scale, long t, long redraw_all = 0) {
     benchmark::RegisterBenchmark("frame", BM_Frame)
