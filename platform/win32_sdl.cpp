@@ -33,7 +33,8 @@ SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
 bool g_showingFrame = false;     // what the window showed last
 bool g_mustRedraw = true;
 // The window's surface holds the last frame at its own size, placed at
-// g_framePlace: a frame that changes only some rows updates only those.
+// g_framePlace: a frame that changes only some of its cells updates only
+// those.
 bool g_frameOnSurface = false;
 SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
