@@ -157,11 +157,6 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
   return false;
 }
 
-// lParam of a size or a place: x (or the width) in the low word.
-LPARAM PackWords(long low, long high) {
-  return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
-}
-
 void SendEvent(const ScriptEvent& e) {
   switch (e.kind) {
     case Kind::kKey:

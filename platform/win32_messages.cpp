@@ -115,8 +115,8 @@ BOOL ShowWindow(HWND, int) {
   }
   // Showing a new window activates it, then sizes and places it.
   ChangeFocus(true, 0, true);
-  SendWindowMessage(WM_SIZE, 0, static_cast<LPARAM>((height & 0xffff) << 16 | (width & 0xffff)));
-  SendWindowMessage(WM_MOVE, 0, static_cast<LPARAM>((y & 0xffff) << 16 | (x & 0xffff)));
+  SendWindowMessage(WM_SIZE, 0, PackWords(width, height));
+  SendWindowMessage(WM_MOVE, 0, PackWords(x, y));
   return TRUE;
 }
 

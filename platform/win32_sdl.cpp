@@ -41,10 +41,6 @@ SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
 
-LPARAM PackWords(int low, int high) {
-  return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
-}
-
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
   unsigned mask = 0;

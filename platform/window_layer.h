@@ -20,6 +20,11 @@ bool WindowHasFocus(void);
 // Sends a message to the window procedure at once (as the system does for
 // creation, showing and destruction).
 LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+// lParam of WM_SIZE or WM_MOVE: the width (or x) in the low word, the height
+// (or y) in the high one, each cut to 16 bits as LOWORD and HIWORD read them.
+inline LPARAM PackWords(long low, long high) {
+  return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
+}
 
 // --- The console surface (console_surface.cpp) ---
 bool ConsoleLoadFont(std::string& error);
