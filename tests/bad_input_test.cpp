@@ -12,9 +12,6 @@
 
 namespace {
 
-const char* const kPictures[] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx", "4.pcx",      "5.pcx",
-                                 "6.pcx", "7.pcx", "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
-
 struct Outcome {
   int code = -1;
   std::string out, err;
@@ -38,10 +35,7 @@ class BadInput : public ScratchDirTest {
  protected:
   // A picture folder with the game's own pictures.
   std::string CopyPictures() {
-    std::filesystem::create_directory("data");
-    for (const char* name : kPictures)
-      std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
-                                 std::string("data/") + name);
+    CopyCharPictures("data");
     return (dir_ / "data").string();
   }
 };

@@ -23,6 +23,16 @@ inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx"
                                               "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
 using Rgb = std::array<uint8_t, 3>;
 
+// Copies the built character pictures into `folder`, made when missing, all
+// but `skip`.
+inline void CopyCharPictures(const std::string& folder, const std::string& skip = "") {
+  std::filesystem::create_directories(folder);
+  for (const char* name : kCharPictures)
+    if (name != skip)
+      std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
+                                 folder + "/" + name);
+}
+
 // Each value as one encoded byte: a literal, or a run of one for the values
 // that look like run bytes.
 inline void AppendLiterals(Bytes& b, const Bytes& values) {

@@ -150,11 +150,7 @@ TEST_F(TextEndToEnd, AMissingOrBrokenPictureEndsStartUp) {
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("data");
-    std::filesystem::create_directory("data");
-    for (const char* name : kCharPictures)
-      if (std::string(name) != c.picture)
-        std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
-                                   std::string("data/") + name);
+    CopyCharPictures("data", c.picture);
     if (!c.replacement.empty()) WriteBytes(std::string("data/") + c.picture, c.replacement);
 
     int code = Run("--frames 3 --data data");

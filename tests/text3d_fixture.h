@@ -76,11 +76,7 @@ class TextTest : public ScratchDirTest {
   }
 
   // Copies the built pictures into the scratch folder, all but `skip`.
-  static void CopyPictures(const std::string& skip = "") {
-    for (const char* name : kCharPictures)
-      if (name != skip)
-        std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name, name);
-  }
+  static void CopyPictures(const std::string& skip = "") { CopyCharPictures(".", skip); }
 
   // InitPrint3d with its console lines.
   int LoadPictures(std::vector<std::string>* lines = nullptr) {
