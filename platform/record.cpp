@@ -11,6 +11,7 @@
 
 #include "platform/dinput.h"
 #include "platform/platform.h"
+#include "platform/script_input.h"
 #include "platform/window_layer.h"
 
 namespace {
@@ -27,8 +28,6 @@ unsigned g_recordedButtons = 0;  // the buttons the written lines hold, as the r
 enum class Pending { kNone, kMouseX, kMotion };
 Pending g_pending = Pending::kNone;
 long g_pendingFrame = 0, g_pendingDx = 0, g_pendingDy = 0;
-
-const char* const kButtonNames[] = {"left", "right", "middle", "x1"};
 
 // The frame whose message pump is running, or ran last; the start-up,
 // before the first pump, counts as frame 0.
@@ -141,7 +140,7 @@ void RecordMouseEvent(DWORD ofs, long data) {
     bool down = data & 0x80;
     g_recordedButtons = down ? g_recordedButtons | bit : g_recordedButtons & ~bit;
     std::fprintf(g_demo, "%ld button %s %s\n", frame, down ? "down" : "up",
-                 kButtonNames[ofs - DIMOFS_BUTTON0]);
+                 kScriptButtonNames[ofs - DIMOFS_BUTTON0]);
   }
 }
 
@@ -166,7 +165,7 @@ void RecordFocusChange(bool gained, unsigned buttons_down) {
   if (gained && buttons_down != g_recordedButtons) {
     held = " held";
     for (int n = 0; n < 4; n++) {
-      if (buttons_down & (1u << n)) held += std::string(" ") + kButtonNames[n];
+      if (buttons_down & (1u << n)) held += std::string(" ") + kScriptButtonNames[n];
     }
     if (buttons_down == 0) held += " none";
   }

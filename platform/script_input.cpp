@@ -16,6 +16,8 @@
 #include "platform/win32.h"
 #include "platform/window_layer.h"
 
+const char* const kScriptButtonNames[4] = {"left", "right", "middle", "x1"};
+
 namespace {
 enum class Kind {
   kKey, kMouse, kMotion, kWheel, kButton, kClose, kFocus, kSize, kMove, kClock, kSeed
@@ -29,8 +31,6 @@ struct ScriptEvent {
   long dx, dy;  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move: x and y
   int held;   // focus in: the buttons held (bit n for button n); -1 for those the script holds
 };
-
-const char* const kButtons[] = {"left", "right", "middle", "x1"};
 
 std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
@@ -54,7 +54,7 @@ bool ParseHeldButtons(const std::vector<std::string>& w, int& held) {
   if (w.size() == 5 && w[4] == "none") return true;
   for (size_t i = 4; i < w.size(); i++) {
     int n = 0;
-    while (n < 4 && w[i] != kButtons[n]) n++;
+    while (n < 4 && w[i] != kScriptButtonNames[n]) n++;
     if (n == 4) return false;
     held |= 1 << n;
   }
@@ -129,7 +129,7 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
     e.kind = Kind::kButton;
     if (w.size() == 4 && (w[2] == "down" || w[2] == "up")) {
       for (int i = 0; i < 4; i++) {
-        if (w[3] == kButtons[i]) {
+        if (w[3] == kScriptButtonNames[i]) {
           e.code = i;
           e.down = w[2] == "down";
           return true;

@@ -18,6 +18,10 @@
 #pragma once
 #include <string>
 
+// The buttons' names on the lines, button n (bit n of a button mask) at n;
+// the demo writer uses them too, so that what it writes reads back.
+extern const char* const kScriptButtonNames[4];
+
 // Reads and checks the whole file. On a bad line, error names the file and
 // the line number; nothing is kept then.
 bool LoadScript(const std::string& path, std::string& error);
