@@ -26,10 +26,15 @@ ConsoleState g_state = {};
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
 
+// The text cell, measured once the font is loaded (16 pixels, no leading,
+// without a font).
+int g_cellHeight = 16;
+int g_externalLeading = 0;
+
 // The cell is as tall as a run of every printable character is drawn,
-// descenders included, so that lines never overlap.
-int CellHeight(void) {
-  if (!g_font) return 16;
+// descenders included, so that lines never overlap; the font's line skip
+// beyond that is the leading.
+void MeasureCell(void) {
   int height = TTF_FontHeight(g_font);
   std::string sample;
   for (char c = ' '; c <= '~'; c++) sample += c;
@@ -37,11 +42,8 @@ int CellHeight(void) {
   if (TTF_SizeText(g_font, sample.c_str(), &sample_w, &sample_h) == 0) {
     height = std::max(height, sample_h);
   }
-  return std::max(height, 1);
-}
-
-int ExternalLeading(void) {
-  return g_font ? std::max(TTF_FontLineSkip(g_font) - CellHeight(), 0) : 0;
+  g_cellHeight = std::max(height, 1);
+  g_externalLeading = std::max(TTF_FontLineSkip(g_font) - g_cellHeight, 0);
 }
 
 // Draws an 8-bit shaded glyph run with its top left at (x, y), clipped to
@@ -75,6 +77,7 @@ bool ConsoleLoadFont(std::string& error) {
             " is missing (it comes with the package fonts-dejavu-core)";
     return false;
   }
+  MeasureCell();
   return true;
 }
 
@@ -90,7 +93,7 @@ void ConsoleResize(int width, int height) {
   g_pixels.assign(static_cast<size_t>(width) * height, kWhite);
   g_width = width;
   g_height = height;
-  int line = CellHeight() + ExternalLeading();
+  int line = g_cellHeight + g_externalLeading;
   int shift = (height / line - old_height / line) * line;
   for (int y = 0; y < old_height; y++) {
     int ny = y + shift;
@@ -133,12 +136,11 @@ BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
   if (!g_font) return FALSE;
   int advance = 0;
   TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &advance);
-  int height = CellHeight();
-  tm->tmHeight = height;
+  tm->tmHeight = g_cellHeight;
   tm->tmAscent = TTF_FontAscent(g_font);
   tm->tmDescent = -TTF_FontDescent(g_font);
   tm->tmInternalLeading = 0;
-  tm->tmExternalLeading = ExternalLeading();
+  tm->tmExternalLeading = g_externalLeading;
   tm->tmAveCharWidth = advance;
   tm->tmMaxCharWidth = advance;
   return TRUE;
