@@ -24,15 +24,10 @@ struct PeerVertex {
   float oow, sow, tow;
 };
 
-struct PeerCombine {
-  int function = GR_COMBINE_FUNCTION_LOCAL, factor = GR_COMBINE_FACTOR_ZERO;
-  int local = GR_COMBINE_LOCAL_ITERATED, other = GR_COMBINE_OTHER_ITERATED;
-  int invert = 0;
-};
-
 // The board's render state as the calls set it; OpenGL gets it at each draw.
+// The combines are the board's own record, starting as the board starts.
 struct PeerState {
-  PeerCombine color, alpha;
+  BoardCombine color = BoardState{}.color, alpha = BoardState{}.alpha;
   int texRgbZero = 0, texAlphaZero = 0;
   int alphaTest = GR_CMP_ALWAYS;
   int depthMode = GR_DEPTHBUFFER_DISABLE, depthFunc = GR_CMP_LESS;
@@ -170,7 +165,7 @@ bool CombineReadsTexture(const PeerState& s) {
 
 // The preamble that makes the fragment shader the one of this state.
 std::string DefinesOfState(const PeerState& s) {
-  auto list = [](const PeerCombine& c) {
+  auto list = [](const BoardCombine& c) {
     return std::to_string(c.function) + "," + std::to_string(c.factor) + "," +
            std::to_string(c.local) + "," + std::to_string(c.other) + "," +
            std::to_string(c.invert);
@@ -389,23 +384,10 @@ void ReadFrame(void) {
       p.kept[(size_t)y * p.width + x] = rows[(size_t)(p.height - 1 - y) * p.width + x] & 0xFFFFFF;
 }
 
-void SetCombine(PeerCombine& c, int function, int factor, int local, int other, int invert) {
-  c = PeerCombine{function, factor, local, other, invert};
-}
-
-// The library's shorthand combine settings, expanded as the board expands them.
-void SetFromBoardCombine(PeerCombine& c, const BoardCombine& b) {
-  SetCombine(c, b.function, b.factor, b.local, b.other, b.invert ? 1 : 0);
-}
-
-void SetColorCombineFunction(int fnc) {
-  BoardCombine b;
-  if (ExpandColorCombineFunction(fnc, b)) SetFromBoardCombine(g_peer.state.color, b);
-}
-
-void SetAlphaSource(int mode) {
-  BoardCombine b;
-  if (ExpandAlphaSource(mode, b)) SetFromBoardCombine(g_peer.state.alpha, b);
+// A recorded grColorCombine or grAlphaCombine: function, factor, local,
+// other, invert.
+BoardCombine CombineOfArgs(const int32_t* a) {
+  return BoardCombine{a[0], a[1], a[2], a[3], a[4] != 0};
 }
 
 }  // namespace
@@ -531,10 +513,11 @@ void ReplayPeerGl(const std::vector<BoardCall>& calls) {
       case BoardCall::kDepthMask: s.depthMask = a[0] != 0; break;
       case BoardCall::kAlphaBlendFunction: std::copy(a, a + 4, s.blend); break;
       case BoardCall::kAlphaTestFunction: s.alphaTest = a[0]; break;
-      case BoardCall::kAlphaSource: SetAlphaSource(a[0]); break;
-      case BoardCall::kColorCombineFunction: SetColorCombineFunction(a[0]); break;
-      case BoardCall::kColorCombine: SetCombine(s.color, a[0], a[1], a[2], a[3], a[4]); break;
-      case BoardCall::kAlphaCombine: SetCombine(s.alpha, a[0], a[1], a[2], a[3], a[4]); break;
+      // The library's shorthand settings, expanded as the board expands them.
+      case BoardCall::kAlphaSource: ExpandAlphaSource(a[0], s.alpha); break;
+      case BoardCall::kColorCombineFunction: ExpandColorCombineFunction(a[0], s.color); break;
+      case BoardCall::kColorCombine: s.color = CombineOfArgs(a); break;
+      case BoardCall::kAlphaCombine: s.alpha = CombineOfArgs(a); break;
       case BoardCall::kTexCombine:
         s.texRgbZero = a[1] == GR_COMBINE_FUNCTION_ZERO;
         s.texAlphaZero = a[3] == GR_COMBINE_FUNCTION_ZERO;
