@@ -156,11 +156,18 @@ GLuint CompileShader(GLenum kind, const std::string& source, std::string& error)
   return s;
 }
 
-bool CombineReadsTexture(const PeerState& s) {
-  return (s.color.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
-          s.color.other == GR_COMBINE_OTHER_TEXTURE) ||
-         (s.alpha.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
-          s.alpha.other == GR_COMBINE_OTHER_TEXTURE);
+// A texture is sampled only when a combine reads it and one is chosen.
+bool DrawsTexture(const PeerState& s) {
+  bool reads = (s.color.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+                s.color.other == GR_COMBINE_OTHER_TEXTURE) ||
+               (s.alpha.function == GR_COMBINE_FUNCTION_SCALE_OTHER &&
+                s.alpha.other == GR_COMBINE_OTHER_TEXTURE);
+  return reads && s.texture != 0;
+}
+
+// Drawing and clearing write depth only while the depth buffer is on.
+bool WritesDepth(const PeerState& s) {
+  return s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
 }
 
 // The preamble that makes the fragment shader the one of this state.
@@ -170,10 +177,10 @@ std::string DefinesOfState(const PeerState& s) {
            std::to_string(c.local) + "," + std::to_string(c.other) + "," +
            std::to_string(c.invert);
   };
-  bool textured = CombineReadsTexture(s) && s.texture != 0;
   return "#version 330 core\n#define COLOR_COMBINE " + list(s.color) +
          "\n#define ALPHA_COMBINE " + list(s.alpha) + "\n#define USE_TEXTURE " +
-         std::to_string(textured) + "\n#define TEX_RGB_ZERO " + std::to_string(s.texRgbZero) +
+         std::to_string(DrawsTexture(s)) +
+         "\n#define TEX_RGB_ZERO " + std::to_string(s.texRgbZero) +
          "\n#define TEX_ALPHA_ZERO " + std::to_string(s.texAlphaZero) +
          "\n#define ALPHA_TEST " + std::to_string(s.alphaTest) + "\n";
 }
@@ -282,8 +289,7 @@ void ApplyState(void) {
   PeerGl& p = g_peer;
   const PeerState& s = p.state;
   glUseProgram(ProgramOfState(s));
-  bool textured = CombineReadsTexture(s) && s.texture != 0;
-  glBindTexture(GL_TEXTURE_2D, textured ? s.texture : 0);
+  glBindTexture(GL_TEXTURE_2D, DrawsTexture(s) ? s.texture : 0);
   glBlendFuncSeparate(GlBlend(s.blend[0]), GlBlend(s.blend[1]), GlBlend(s.blend[2]),
                       GlBlend(s.blend[3]));
   if (s.depthMode == GR_DEPTHBUFFER_DISABLE) {
@@ -292,7 +298,7 @@ void ApplyState(void) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GlDepthFunc(s.depthFunc));
   }
-  glDepthMask(s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE);
+  glDepthMask(WritesDepth(s));
 }
 
 // Sends the batched triangles or lines with the state they were made in.
@@ -325,11 +331,10 @@ float DepthOfClear(uint16_t depth) {
 
 void ClearTarget(uint32_t color, uint16_t depth) {
   PeerGl& p = g_peer;
-  const PeerState& s = p.state;
   glClearColor(((color >> 16) & 255) / 255.0f, ((color >> 8) & 255) / 255.0f,
                (color & 255) / 255.0f, 0.0f);
   glClearDepth(DepthOfClear(depth));
-  bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
+  bool clearDepth = WritesDepth(p.state);
   glDepthMask(clearDepth);
   glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 }
