@@ -89,8 +89,8 @@ GrVertex MakeCellVertex(float x, float y, float z, float s, float t) {
   return v;
 }
 
-// Colour and alpha from the texel alone: opaque texels replace the screen,
-// transparent ones leave it.
+}  // namespace
+
 void SetTextState(void) {
   guColorCombineFunction(GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB);
   grTexCombine(GR_TMU0, GR_COMBINE_FUNCTION_LOCAL, GR_COMBINE_FACTOR_ZERO,
@@ -102,6 +102,8 @@ void SetTextState(void) {
   grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ZERO,
                        GR_BLEND_ZERO);
 }
+
+namespace {
 
 // Back to the state every other drawing relies on.
 void RestoreDrawState(void) {

@@ -12,3 +12,7 @@ extern char DataDir[4096];
 const char* CharPictureName(int slot);
 int InitPrint3d(void);  // -1 when all twelve load, else the first slot that failed
 int Print3d(const char* mytext, float x, float y, float z, int xwid, int ywid);
+// The state the character cells are drawn in: colour and alpha from the
+// texel alone, so that opaque texels replace the screen and transparent
+// ones leave it.
+void SetTextState(void);
