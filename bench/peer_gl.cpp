@@ -36,6 +36,13 @@ struct PeerState {
   GLuint texture = 0;
 };
 
+// A texture of the recording: ours, and the size and format it was
+// allocated with (its download brings only the texels).
+struct PeerTexture {
+  GLuint id = 0;
+  int width = 0, height = 0, format = 0;
+};
+
 struct PeerGl {
   bool open = false;
   EGLDisplay display = EGL_NO_DISPLAY;
@@ -47,8 +54,7 @@ struct PeerGl {
   std::map<std::string, GLuint> programs;  // fragment preamble -> program
   std::string renderer;
   PeerState state;
-  std::map<int32_t, GLuint> textures;           // recorded handle -> ours
-  std::map<GLuint, std::vector<int32_t>> sizes;  // texture -> its allocation's arguments
+  std::map<int32_t, PeerTexture> textures;  // recorded handle -> ours
   std::vector<PeerVertex> batch;
   GLenum batchMode = GL_TRIANGLES;
   bool keep = false;
@@ -352,8 +358,7 @@ void AllocateTexture(const BoardCall& c) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                   a[12] == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  p.textures[a[15]] = id;
-  p.sizes[id] = std::vector<int32_t>(a, a + 16);
+  p.textures[a[15]] = PeerTexture{id, a[2], a[3], a[4]};
 }
 
 // The board's 16-bit texel formats in OpenGL's packed types: ARGB 1555 and
@@ -362,10 +367,10 @@ void DownloadTexture(const BoardCall& c) {
   PeerGl& p = g_peer;
   auto it = p.textures.find(c.args[0]);
   if (it == p.textures.end() || c.texels.empty()) return;
-  const std::vector<int32_t>& a = p.sizes[it->second];
-  int width = a[2], height = a[3], format = a[4];
+  const PeerTexture& t = it->second;
+  int width = t.width, height = t.height, format = t.format;
   if ((size_t)width * height != c.texels.size()) return;
-  glBindTexture(GL_TEXTURE_2D, it->second);
+  glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   if (format == GR_TEXFMT_RGB_565)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
@@ -529,7 +534,7 @@ void ReplayPeerGl(const std::vector<BoardCall>& calls) {
         break;
       case BoardCall::kTexSource: {
         auto it = p.textures.find(a[0]);
-        s.texture = it == p.textures.end() ? 0 : it->second;
+        s.texture = it == p.textures.end() ? 0 : it->second.id;
         break;
       }
       case BoardCall::kTexAllocate: AllocateTexture(c); break;
