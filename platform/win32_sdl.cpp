@@ -223,9 +223,8 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
-  bool same_place = g_frameOnSurface && screen == g_frameSurface && place.x == g_framePlace.x &&
-                    place.y == g_framePlace.y && place.w == g_framePlace.w &&
-                    place.h == g_framePlace.h;
+  bool same_place =
+      g_frameOnSurface && screen == g_frameSurface && SDL_RectEquals(&place, &g_framePlace);
   g_frameOnSurface = fit && as_is;
   g_frameSurface = screen;
   g_framePlace = place;
