@@ -2,8 +2,6 @@
 // that the shell's and the text's own tests do not already show: pictures
 // that cannot be read, a folder given as the input file, a working folder
 // that cannot be written, and an X server that is not there.
-#include <sys/wait.h>
-
 #include <filesystem>
 #include <string>
 
@@ -12,24 +10,8 @@
 
 namespace {
 
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-// Runs the game with the given options from the folder `cwd`, its output
-// kept in `keep` (a folder that can be written).
-Outcome RunGameFrom(const std::string& cwd, const std::string& keep, const std::string& options,
-                    const std::string& env = "") {
-  std::string command = "cd '" + cwd + "' && " + env + " timeout 60 '" QTX_BINARY "' " + options +
-                        " > '" + keep + "/out.txt' 2> '" + keep + "/err.txt'";
-  int status = std::system(command.c_str());
-  Outcome o;
-  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  o.out = shell_test::ReadFile(keep + "/out.txt");
-  o.err = shell_test::ReadFile(keep + "/err.txt");
-  return o;
-}
+using shell_test::Outcome;
+using shell_test::RunProgram;
 
 class BadInput : public ScratchDirTest {
  protected:
@@ -64,7 +46,7 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
     else
       WriteBytes("data/5.pcx", c.bytes);
     Outcome o =
-        RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3 --data '" + data + "'");
+        RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
     EXPECT_EQ(o.code, 1) << c.what;
     EXPECT_NE(o.err.find("cannot load the picture " + data + "/5.pcx"), std::string::npos)
         << c.what << ": " << o.err;
@@ -77,7 +59,7 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
 
 TEST_F(BadInput, AFolderGivenAsTheInputFileIsRefused) {
   std::filesystem::create_directory("script");
-  Outcome o = RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3 --input script");
+  Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --input script");
   EXPECT_EQ(o.code, 2);
   EXPECT_NE(o.err.find("cannot read the input file \"script\""), std::string::npos) << o.err;
   EXPECT_EQ(o.out, "") << "the game did not start";
@@ -88,9 +70,11 @@ TEST_F(BadInput, AFolderGivenAsTheInputFileIsRefused) {
 TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
   const std::string data = CopyPictures();
   ASSERT_FALSE(std::filesystem::exists("/proc/egad.txt"));
-  Outcome o = RunGameFrom("/proc", dir_.string(),
-                          "--headless --frames 30 --data '" + data + "' --trace '" +
-                              (dir_ / "trace.tsv").string() + "'");
+  // Its output is kept in the scratch folder.
+  Outcome o = RunProgram("/proc",
+                         "--headless --frames 30 --data '" + data + "' --trace '" +
+                             (dir_ / "trace.tsv").string() + "'",
+                         "", false, dir_.string());
   EXPECT_EQ(o.code, 0) << o.err;
   EXPECT_EQ(o.err, "");
   EXPECT_FALSE(std::filesystem::exists("/proc/egad.txt"));
@@ -103,13 +87,13 @@ TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
 TEST_F(BadInput, AnXServerThatIsNotThereGivesAMessageAndHeadlessStillRuns) {
   // A display number that no server answers to.
   Outcome dead =
-      RunGameFrom(dir_.string(), dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
+      RunProgram(dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
   EXPECT_EQ(dead.code, 1);
   EXPECT_NE(dead.err.find("cannot open a window"), std::string::npos) << dead.err;
   EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
   EXPECT_EQ(dead.out, "");
 
-  Outcome headless = RunGameFrom(dir_.string(), dir_.string(), "--headless --frames 3",
+  Outcome headless = RunProgram(dir_.string(), "--headless --frames 3",
                                  "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(headless.code, 0) << headless.err;
   EXPECT_NE(headless.out.find("ugh: 1\n"), std::string::npos);

@@ -1,75 +1,22 @@
 // The controls through the real program: scripted mouse and key lines in,
 // the per-frame trace out.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/shell_run.h"
+
 namespace {
 
-typedef std::map<std::string, double> TraceRow;
+using shell_test::GameRun;
+using shell_test::TraceRow;
 
-struct GameRun {
-  int exit_code = -1;
-  std::string output;            // standard output and error
-  std::vector<TraceRow> frames;  // indexed by frame number
-};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<TraceRow> ParseTrace(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  std::vector<std::string> columns;
-  if (std::getline(lines, line)) {
-    std::istringstream words(line);
-    for (std::string word; std::getline(words, word, '\t');) columns.push_back(word);
-  }
-  std::vector<TraceRow> rows;
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    TraceRow row;
-    std::string word;
-    for (size_t i = 0; i < columns.size() && std::getline(words, word, '\t'); i++)
-      row[columns[i]] = std::strtod(word.c_str(), nullptr);
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-// Runs the game headless in a fresh folder (it writes its diagnostic file
-// in the working directory) with a 20 ms virtual frame and a fixed seed.
+// The game headless with a 20 ms virtual frame and a fixed seed for the
+// given number of frames; its standard error goes with its output.
 GameRun RunGame(const std::string& script, int frames, const std::string& extra = "") {
-  char folder[] = "/tmp/qtx_controls_XXXXXX";
-  GameRun run;
-  if (!mkdtemp(folder)) {
-    ADD_FAILURE() << "no temporary folder";
-    return run;
-  }
-  const std::string dir = folder;
-  std::ofstream(dir + "/input.txt") << script;
-  const std::string command = "cd '" + dir + "' && '" QTX_BINARY "' --headless --frames " +
-                              std::to_string(frames) +
-                              " --frame-ms 20 --seed 1 --input input.txt --trace trace.tsv " +
-                              extra + " > output.txt 2>&1";
-  const int status = std::system(command.c_str());
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.output = ReadFile(dir + "/output.txt");
-  run.frames = ParseTrace(ReadFile(dir + "/trace.tsv"));
-  std::system(("rm -rf '" + dir + "'").c_str());
-  return run;
+  return shell_test::RunGame(script, "--frames " + std::to_string(frames) + " " + extra, true);
 }
 
 double Sin(double degrees) { return std::sin(degrees * M_PI / 180); }
@@ -86,7 +33,7 @@ TEST(ControlsEndToEnd, MouseLinesMoveThePaddleOnlyWhileRunning) {
       "8 mouse 100 0\n"
       "10 mouse 0 100\n",
       12);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_GE(run.frames.size(), 12u);
   EXPECT_EQ(run.frames[2]["pause"], 1);
   EXPECT_EQ(run.frames[2]["paddle_x"], 0) << "paused: the mouse does not move the paddle";
@@ -107,7 +54,7 @@ TEST(ControlsEndToEnd, TheRightButtonSteersTheCameraEvenWhilePaused) {
       "7 button up right\n"
       "8 mouse 5 0\n",
       10);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_GE(run.frames.size(), 10u);
   EXPECT_EQ(run.frames[3]["cam_yaw"], 43) << "moving right turns right, a tenth of a degree a count";
   // Pulling the mouse back steps back along the heading of the last rebuild.
@@ -128,7 +75,7 @@ TEST(ControlsEndToEnd, AReleaseMissedWhileAwayDoesNotLeaveTheButtonHeld) {
       "7 focus in\n"
       "10 mouse 12 0\n",
       12);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_GE(run.frames.size(), 12u);
   EXPECT_EQ(run.frames[10]["paddle_x"], 12) << "the mouse steers the paddle again";
   EXPECT_EQ(run.frames[10]["cam_yaw"], 45);
@@ -151,7 +98,7 @@ TEST(ControlsEndToEnd, CameraModeKeyWalksThePresets) {
     script += std::to_string(3 + 2 * press) + " key up r\n";
   }
   GameRun run = RunGame(script, 30);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_GE(run.frames.size(), 29u);
   const int expected_modes[] = {14, 15, 16, 17, 18, 19, 20, 21, 0, 1, 2, 3, 4};
   for (int press = 0; press < 13; press++) {
@@ -180,7 +127,7 @@ TEST(ControlsEndToEnd, CameraModeKeyWalksThePresets) {
 TEST(ControlsEndToEnd, HoldingRRepeatsAtTheKeyboardsRepeat) {
   // A second key-down without a key-up is the keyboard's auto-repeat.
   GameRun run = RunGame("2 key down r\n3 key down r\n4 key down r\n5 key up r\n", 8);
-  ASSERT_EQ(run.exit_code, 0) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
   ASSERT_GE(run.frames.size(), 8u);
   EXPECT_EQ(run.frames[2]["mode"], 14);
   EXPECT_EQ(run.frames[3]["mode"], 15);
@@ -205,7 +152,7 @@ TEST(ControlsEndToEnd, KeysMoveTheCameraByTheRates) {
     script += std::string("3 key down ") + c.key + "\n";
     script += std::string("5 key up ") + c.key + "\n";
     GameRun run = RunGame(script, 8);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.out;
     ASSERT_GE(run.frames.size(), 8u);
     EXPECT_NEAR(run.frames[7][c.column] - run.frames[2][c.column], 2 * c.per_frame, 1e-3)
         << c.key;
@@ -224,7 +171,7 @@ TEST(ControlsEndToEnd, WalkingFollowsTheHeading) {
   };
   for (const Case& c : cases) {
     GameRun run = RunGame(std::string("3 key down ") + c.key + "\n6 key up " + c.key + "\n", 8);
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.out;
     ASSERT_GE(run.frames.size(), 8u);
     EXPECT_NEAR(run.frames[7]["cam_x"] - 282, 3 * c.dx, 1e-3) << c.key;
     EXPECT_NEAR(run.frames[7]["cam_z"] + 330, 3 * c.dz, 1e-3) << c.key;
@@ -234,14 +181,14 @@ TEST(ControlsEndToEnd, WalkingFollowsTheHeading) {
 
 TEST(ControlsEndToEnd, AFailedMouseSetUpIsReportedAndTheGameGoesOn) {
   GameRun ok = RunGame("", 2);
-  EXPECT_NE(ok.output.find("ugh: 1\n"), std::string::npos) << ok.output;
+  EXPECT_NE(ok.out.find("ugh: 1\n"), std::string::npos) << ok.out;
 
   GameRun run = RunGame("1 key down p\n2 key up p\n4 mouse 10 10\n", 6, "--mouse-fail 3");
-  ASSERT_EQ(run.exit_code, 0) << run.output;
-  const size_t named = run.output.find("SetDataFormat\n");
-  ASSERT_NE(named, std::string::npos) << run.output;
-  const size_t ugh = run.output.find("ugh: 0\n");
-  ASSERT_NE(ugh, std::string::npos) << run.output;
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  const size_t named = run.out.find("SetDataFormat\n");
+  ASSERT_NE(named, std::string::npos) << run.out;
+  const size_t ugh = run.out.find("ugh: 0\n");
+  ASSERT_NE(ugh, std::string::npos) << run.out;
   EXPECT_LT(named, ugh);
   ASSERT_GE(run.frames.size(), 6u);
   EXPECT_EQ(run.frames[5]["pause"], 0);

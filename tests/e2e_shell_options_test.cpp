@@ -9,26 +9,16 @@
 
 namespace {
 
-struct Outcome {
-  int code;
-  std::string out, err;
-};
-
-Outcome RunWith(const std::string& args, const std::string& dir, const std::string& env = "") {
-  std::string command = "cd '" + dir + "' && " + env + " timeout 60 '" QTX_BINARY "' " + args +
-                        " > out.txt 2> err.txt";
-  int status = std::system(command.c_str());
-  return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, shell_test::ReadFile(dir + "/out.txt"),
-             shell_test::ReadFile(dir + "/err.txt")};
-}
+using shell_test::Outcome;
+using shell_test::RunProgram;
 
 TEST(ShellOptions, HelpAndVersionAnswerAndExitZero) {
   std::string dir = shell_test::MakeFolder();
-  Outcome help = RunWith("--help", dir);
+  Outcome help = RunProgram(dir, "--help");
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("--headless"), std::string::npos);
   EXPECT_NE(help.out.find("--input FILE"), std::string::npos);
-  Outcome version = RunWith("--version", dir);
+  Outcome version = RunProgram(dir, "--version");
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.out.rfind("quibbletronix ", 0), 0u);
   shell_test::RemoveFolder(dir);
@@ -60,7 +50,7 @@ TEST(ShellOptions, ABadOptionOrValueGivesOneLineAndCodeTwo) {
       {"--trace /no/such/folder/trace.tsv", "trace"},
   };
   for (const auto& c : cases) {
-    Outcome run = RunWith(std::string("--headless --frames 1 ") + c.args, dir);
+    Outcome run = RunProgram(dir, std::string("--headless --frames 1 ") + c.args);
     EXPECT_EQ(run.code, 2) << c.args;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args << ": " << run.err;
@@ -71,7 +61,7 @@ TEST(ShellOptions, ABadOptionOrValueGivesOneLineAndCodeTwo) {
 
 TEST(ShellOptions, WithoutADisplayTheWindowCannotOpen) {
   std::string dir = shell_test::MakeFolder();
-  Outcome run = RunWith("--frames 1", dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  Outcome run = RunProgram(dir, "--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   shell_test::RemoveFolder(dir);
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;

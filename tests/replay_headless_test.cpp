@@ -3,7 +3,6 @@
 // clock and a seed from the calendar time; the demo's own lines are
 // checked; a demo cut short ends where its file ends.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -22,11 +21,9 @@ using shell_test::SplitLines;
 
 // The game headless in dir with the given options; its exit code.
 int RunIn(const std::string& dir, const std::string& options, std::string* err = nullptr) {
-  std::string command = "cd '" + dir + "' && timeout 120 '" QTX_BINARY "' --headless " + options +
-                        " > out.txt 2> err.txt";
-  int status = std::system(command.c_str());
-  if (err) *err = ReadFile(dir + "/err.txt");
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  shell_test::Outcome o = shell_test::RunProgram(dir, "--headless " + options);
+  if (err) *err = o.err;
+  return o.code;
 }
 
 // The lines of a demo without its comments (the options of the run).

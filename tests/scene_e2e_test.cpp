@@ -12,13 +12,14 @@
 // of comparing (look at them before committing).
 #include <gtest/gtest.h>
 #include <png.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/shell_run.h"
 
 namespace {
 
@@ -53,20 +54,17 @@ void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
 // frame, read from --screenshot.
 Picture PlayGame(const Game& g) {
   Picture shot;
-  char folder[] = "/tmp/qtx_scene_XXXXXX";
-  if (!mkdtemp(folder)) {
+  std::string dir = shell_test::MakeFolder();
+  if (dir.empty()) {
     ADD_FAILURE() << "no temporary folder";
     return shot;
   }
-  std::string dir = folder;
   std::ofstream(dir + "/input.txt") << g.script;
-  std::string command = std::string("cd '") + dir + "' && '" + QTX_BINARY +
-                        "' --headless --seed 1 --frame-ms 16 --data '" + QTX_BUILD_DATA_DIR +
-                        "' --frames " + std::to_string(g.frames) +
-                        " --input input.txt --screenshot shot.png >out.txt 2>err.txt";
-  int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << g.name << ": the game failed: " << std::ifstream(dir + "/err.txt").rdbuf();
+  shell_test::Outcome run = shell_test::RunProgram(
+      dir, std::string("--headless --seed 1 --frame-ms 16 --data '") + QTX_BUILD_DATA_DIR +
+               "' --frames " + std::to_string(g.frames) +
+               " --input input.txt --screenshot shot.png");
+  EXPECT_EQ(run.code, 0) << g.name << ": the game failed: " << run.err;
   EXPECT_TRUE(ReadPicture(dir + "/shot.png", shot)) << g.name << ": no screenshot";
   if (std::getenv("QTX_UPDATE_GOLDEN"))
     std::filesystem::copy_file(dir + "/shot.png",

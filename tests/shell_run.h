@@ -69,10 +69,36 @@ inline void RemoveFolder(const std::string& dir) {
   if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// What one run of the game left: its exit code (-1 when it did not end by
+// itself) and what it wrote on standard output and standard error.
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the game from the folder cwd with the options, `env` (an env command
+// or variable settings) before it, and keeps its standard output and error
+// in out.txt and err.txt of the folder `keep` (cwd when empty). With
+// both_to_out, standard error goes to out.txt too, so that the order of
+// their lines can be checked.
+inline Outcome RunProgram(const std::string& cwd, const std::string& options,
+                          const std::string& env = "", bool both_to_out = false,
+                          const std::string& keep = "") {
+  const std::string out = (keep.empty() ? cwd : keep) + "/out.txt";
+  const std::string err = (keep.empty() ? cwd : keep) + "/err.txt";
+  std::string command = "cd '" + cwd + "' && " + env + " timeout 120 '" QTX_BINARY "' " + options +
+                        " > '" + out + "' " + (both_to_out ? "2>&1" : "2> '" + err + "'");
+  int status = std::system(command.c_str());
+  Outcome o;
+  o.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.out = ReadFile(out);
+  o.err = ReadFile(err);
+  return o;
+}
+
 // Runs the game headless with a 20 ms virtual frame, a fixed seed, the
-// script as --input and a trace, plus the extra options. With
-// both_to_out, standard error goes to the same stream as standard output
-// so that the order of their lines can be checked.
+// script as --input and a trace, plus the extra options, in a folder of
+// its own.
 inline GameRun RunGame(const std::string& script, const std::string& extra,
                        bool both_to_out = false, const std::string& env = "") {
   GameRun run;
@@ -82,13 +108,13 @@ inline GameRun RunGame(const std::string& script, const std::string& extra,
     return run;
   }
   std::ofstream(dir + "/input.txt") << script;
-  std::string command = "cd '" + dir + "' && " + env + " timeout 120 '" QTX_BINARY
-                        "' --headless --frame-ms 20 --seed 1 --input input.txt --trace trace.tsv " +
-                        extra + " > out.txt " + (both_to_out ? "2>&1" : "2> err.txt");
-  int status = std::system(command.c_str());
-  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadFile(dir + "/out.txt");
-  run.err = ReadFile(dir + "/err.txt");
+  Outcome o = RunProgram(dir,
+                         "--headless --frame-ms 20 --seed 1 --input input.txt --trace trace.tsv " +
+                             extra,
+                         env, both_to_out);
+  run.exit_code = o.code;
+  run.out = o.out;
+  run.err = o.err;
   run.lines = SplitLines(run.out);
   run.frames = ParseTrace(ReadFile(dir + "/trace.tsv"), run.has_trace_header);
   RemoveFolder(dir);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/shell_run.h"
 #include "tests/text3d_fixture.h"
 
 namespace {
@@ -30,13 +31,6 @@ Frame ReadPng(const std::string& path) {
   for (size_t i = 0; i + 2 < bytes.size(); i += 3)
     f.rgb.push_back((uint32_t)bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
   return f;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // The gold pixels of one 32 by 32 cell of the score row.
@@ -83,22 +77,20 @@ double PauseSignShown(const Frame& f) {
 
 class TextEndToEnd : public ScratchDirTest {
  protected:
-  // Runs the game headless in the scratch folder; its console and
-  // messages land in "output.txt".
-  int Run(const std::string& options, const std::string& script = "") {
+  // Runs the game headless in the scratch folder; its messages come with
+  // its console lines.
+  shell_test::Outcome Run(const std::string& options, const std::string& script = "") {
     std::ofstream("input.txt") << script;
-    std::string command = std::string("'") + QTX_BINARY +
-                          "' --headless --frame-ms 20 --seed 1 --input input.txt " + options +
-                          " > output.txt 2>&1";
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return shell_test::RunProgram(
+        ".", "--headless --frame-ms 20 --seed 1 --input input.txt " + options, "", true);
   }
 };
 
 }  // namespace
 
 TEST_F(TextEndToEnd, StartUpShowsTheScoreAndThePauseSign) {
-  ASSERT_EQ(Run("--frames 3 --screenshot shot.png"), 0) << ReadText("output.txt");
+  shell_test::Outcome run = Run("--frames 3 --screenshot shot.png");
+  ASSERT_EQ(run.code, 0) << run.out;
   Frame f = ReadPng("shot.png");
   ASSERT_EQ(f.w, 640);
   ASSERT_EQ(f.h, 480);
@@ -112,11 +104,10 @@ TEST_F(TextEndToEnd, StartUpShowsTheScoreAndThePauseSign) {
 TEST_F(TextEndToEnd, AClearedBrickAfterUnpausingReads100) {
   // Unpause and let the paddle follow the ball; the first brick falls
   // within a second at this seed.
-  ASSERT_EQ(Run("--frames 60 --screenshot shot.png --trace trace.tsv",
-                "0 key down P\n1 key up P\n2 key down C\n3 key up C\n"),
-            0)
-      << ReadText("output.txt");
-  std::string trace = ReadText("trace.tsv");
+  shell_test::Outcome run = Run("--frames 60 --screenshot shot.png --trace trace.tsv",
+                                "0 key down P\n1 key up P\n2 key down C\n3 key up C\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::string trace = shell_test::ReadFile("trace.tsv");
   std::vector<std::string> lines = SplitLines(trace);
   ASSERT_GT(lines.size(), 1u);
   std::istringstream head(lines[0]), last(lines.back());
@@ -153,9 +144,8 @@ TEST_F(TextEndToEnd, AMissingOrBrokenPictureEndsStartUp) {
     CopyCharPictures("data", c.picture);
     if (!c.replacement.empty()) WriteBytes(std::string("data/") + c.picture, c.replacement);
 
-    int code = Run("--frames 3 --data data");
-    std::string output = ReadText("output.txt");
-    EXPECT_NE(code, 0) << c.picture;
-    EXPECT_NE(output.find(std::string(c.line) + "\n"), std::string::npos) << output;
+    shell_test::Outcome run = Run("--frames 3 --data data");
+    EXPECT_NE(run.code, 0) << c.picture;
+    EXPECT_NE(run.out.find(std::string(c.line) + "\n"), std::string::npos) << run.out;
   }
 }

@@ -1,8 +1,6 @@
 // The world through the real program: a headless game with a fixed seed, a
 // 16 ms virtual frame and scripted keys, read back from its per-frame trace.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/shell_run.h"
 
 namespace {
 
@@ -63,22 +63,19 @@ Trace ParseTrace(std::istream& in) {
 // its working directory) for the given number of frames.
 Trace RunGame(const std::string& script, long frames, unsigned seed = 1) {
   Trace trace;
-  char folder[] = "/tmp/qtx_world_XXXXXX";
-  if (!mkdtemp(folder)) {
+  const std::string dir = shell_test::MakeFolder();
+  if (dir.empty()) {
     ADD_FAILURE() << "no temporary folder";
     return trace;
   }
-  const std::string dir = folder;
   std::ofstream(dir + "/input.txt") << script;
-  const std::string command = "cd '" + dir + "' && '" QTX_BINARY "' --headless --frame-ms 16" +
-                              " --seed " + std::to_string(seed) + " --frames " +
-                              std::to_string(frames) +
-                              " --input input.txt --trace trace.tsv > out.txt 2> err.txt";
-  const int status = std::system(command.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  const std::string options = "--headless --frame-ms 16 --seed " + std::to_string(seed) +
+                              " --frames " + std::to_string(frames) +
+                              " --input input.txt --trace trace.tsv";
+  EXPECT_EQ(shell_test::RunProgram(dir, options).code, 0) << options;
   std::ifstream in(dir + "/trace.tsv");
   trace = ParseTrace(in);
-  std::system(("rm -rf '" + dir + "'").c_str());
+  shell_test::RemoveFolder(dir);
   EXPECT_GE(trace.rows.size(), (size_t)frames);
   return trace;
 }
