@@ -13,6 +13,7 @@
 #include "platform/board.h"
 #include "platform/board_internal.h"
 #include "render/glide_setup.h"
+#include "tests/png_read.h"
 
 inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w = 10.0f) {
   GrVertex v = {};
@@ -113,13 +114,7 @@ inline bool WritePng(const std::string& path, const Shown& s) {
 }
 
 inline bool ReadPng(const std::string& path, Shown& s) {
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_BGRA;
-  s.w = (int)img.width, s.h = (int)img.height;
-  s.px.assign((size_t)s.w * s.h, 0);
-  return png_image_finish_read(&img, nullptr, s.px.data(), 0, nullptr) != 0;
+  return ReadPngPixels(path, PNG_FORMAT_BGRA, s.w, s.h, s.px);
 }
 
 // Compares with tests/golden/NAME.png: every channel within `tolerance`.

@@ -11,7 +11,6 @@
 // QTX_UPDATE_GOLDEN=1 in the environment writes the pictures afresh instead
 // of comparing (look at them before committing).
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/png_read.h"
 #include "tests/shell_run.h"
 
 namespace {
@@ -32,14 +32,7 @@ struct Picture {
 };
 
 bool ReadPicture(const std::string& path, Picture& p) {
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
-  img.format = PNG_FORMAT_RGB;
-  p.width = (int)img.width;
-  p.height = (int)img.height;
-  p.rgb.resize(PNG_IMAGE_SIZE(img));
-  return png_image_finish_read(&img, nullptr, p.rgb.data(), 0, nullptr) != 0;
+  return ReadPngPixels(path, PNG_FORMAT_RGB, p.width, p.height, p.rgb);
 }
 
 struct Game {

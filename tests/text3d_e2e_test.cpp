@@ -2,11 +2,11 @@
 // sign in the start-up screenshot, the score after a cleared brick, and
 // start-up ending when a character picture is missing or broken.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "tests/png_read.h"
 #include "tests/shell_run.h"
 #include "tests/text3d_fixture.h"
 
@@ -20,16 +20,8 @@ struct Frame {
 
 Frame ReadPng(const std::string& path) {
   Frame f;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return f;
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return f;
-  f.w = (int)image.width;
-  f.h = (int)image.height;
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
-    f.rgb.push_back((uint32_t)bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+  if (!ReadPngPixels(path, PNG_FORMAT_BGRA, f.w, f.h, f.rgb)) return Frame();
+  for (uint32_t& p : f.rgb) p &= 0xFFFFFF;
   return f;
 }
 

@@ -3,7 +3,6 @@
 // the console up instead of the 3D view. The virtual display has no
 // retrace to wait for, so the pace is the window's own.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/png_read.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
@@ -76,13 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The game's own picture of its last frame (--screenshot) as RGB bytes.
 xvfb_test::Shot ReadPicture(const std::string& path) {
   xvfb_test::Shot s;
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&img, path.c_str())) return s;
-  img.format = PNG_FORMAT_RGB;
-  std::vector<unsigned char> rgb(PNG_IMAGE_SIZE(img));
-  if (!png_image_finish_read(&img, nullptr, rgb.data(), 0, nullptr)) return s;
-  s.width = (int)img.width, s.height = (int)img.height, s.rgb = rgb;
+  if (!ReadPngPixels(path, PNG_FORMAT_RGB, s.width, s.height, s.rgb)) return xvfb_test::Shot();
   return s;
 }
 
