@@ -12,6 +12,7 @@
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
+#include "tests/board_calls.h"
 #include "world/ball.h"
 #include "world/bricks.h"
 
@@ -30,14 +31,7 @@ inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {
 // The calls of the given kind that `draw` sends to the board.
 inline std::vector<BoardCall> RecordCalls(const std::function<void()>& draw,
                                           BoardCall::Kind kind) {
-  std::vector<BoardCall> calls;
-  BoardSetRecorder(&calls);
-  draw();
-  BoardSetRecorder(nullptr);
-  std::vector<BoardCall> picked;
-  for (const BoardCall& c : calls)
-    if (c.kind == kind) picked.push_back(c);
-  return picked;
+  return OfKind(Record(draw), kind);
 }
 
 inline GrVertex Projected(float x, float y, float z) {

@@ -10,22 +10,8 @@
 #include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "shell/3dstart.h"
+#include "tests/board_calls.h"
 #include "tests/pcx_fixture.h"
-
-inline std::vector<BoardCall> Record(const std::function<void()>& code) {
-  std::vector<BoardCall> calls;
-  BoardSetRecorder(&calls);
-  code();
-  BoardSetRecorder(nullptr);
-  return calls;
-}
-
-inline std::vector<BoardCall> OfKind(const std::vector<BoardCall>& calls, BoardCall::Kind kind) {
-  std::vector<BoardCall> picked;
-  for (const BoardCall& c : calls)
-    if (c.kind == kind) picked.push_back(c);
-  return picked;
-}
 
 // Pixels of a shown frame are 0x00RRGGBB. The text is gold.
 inline int Red(uint32_t p) { return (p >> 16) & 255; }
