@@ -111,27 +111,32 @@ uint64_t MixHash(uint64_t h, uint64_t word) {
   return h ^ (h >> 29);
 }
 
-// Four chains of h = (h + word) * k, one word each in turn: each step is
-// one to one in its word, so a command that differs in one word always
-// gives another hash.
-uint64_t HashBytes(const void* p, size_t n, uint64_t h) {
+// Four chains of h = (h + word) * k, one 32-bit word each in turn: each
+// step is one to one in its word, so a command that differs in one word
+// always gives another hash. Words of four bytes, as the vertices were just
+// written, so that each load is served from the store before it; the
+// chains stay in registers.
+template <size_t kBytes>
+inline uint64_t HashWords(const void* p, uint64_t h) {
+  static_assert(kBytes % 4 == 0, "whole words");
   const uint64_t k = 0x9E3779B97F4A7C15ull;
   const unsigned char* c = static_cast<const unsigned char*>(p);
-  uint64_t lane[4] = {h, h ^ 1, h ^ 2, h ^ 3};
-  for (; n >= 32; n -= 32, c += 32)
-    for (int i = 0; i < 4; i++) {
-      uint64_t w;
-      std::memcpy(&w, c + 8 * i, 8);
-      lane[i] = (lane[i] + w) * k;
-    }
-  for (int i = 0; n > 0; i++) {
-    uint64_t w = 0;
-    size_t take = std::min<size_t>(n, 8);
-    std::memcpy(&w, c, take);
-    lane[i] = (lane[i] + w) * k;
-    n -= take, c += take;
+  auto word = [&](size_t i) {
+    uint32_t w;
+    std::memcpy(&w, c + 4 * i, 4);
+    return (uint64_t)w;
+  };
+  const size_t n = kBytes / 4;
+  uint64_t l0 = h, l1 = h ^ 1, l2 = h ^ 2, l3 = h ^ 3;
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    l0 = (l0 + word(i)) * k, l1 = (l1 + word(i + 1)) * k;
+    l2 = (l2 + word(i + 2)) * k, l3 = (l3 + word(i + 3)) * k;
   }
-  return MixHash(MixHash(MixHash(lane[0], lane[1]), lane[2]), lane[3]);
+  if (i < n) l0 = (l0 + word(i)) * k;
+  if (i + 1 < n) l1 = (l1 + word(i + 1)) * k;
+  if (i + 2 < n) l2 = (l2 + word(i + 2)) * k;
+  return MixHash(MixHash(MixHash(l0, l1), l2), l3);
 }
 
 // The colour buffer (0 or 1) that a render buffer is now.
@@ -149,12 +154,14 @@ uint64_t HashTarget(uint64_t h) {
   return MixHash(h, (uint64_t)(uintptr_t)f.depth.data() ^ (uint64_t)f.pitch << 48);
 }
 
+uint64_t HashState(const BoardState& state) { return HashWords<sizeof state>(&state, 0x51A7E); }
+
 // The vertices, then the state (by its contents: snapshots move from frame
 // to frame).
 uint64_t HashTri(const TriInput& in, const BoardState* state) {
-  uint64_t h = HashBytes(&in, sizeof in, 0x7121);
+  uint64_t h = HashWords<sizeof in>(&in, 0x7121);
   bool last = !s_snapshots.empty() && state == &s_snapshots.back();
-  h = MixHash(h, last ? s_snapshotHash : HashBytes(state, sizeof *state, 0x51A7E));
+  h = MixHash(h, last ? s_snapshotHash : HashState(*state));
   return HashTarget(h);
 }
 
@@ -466,7 +473,7 @@ void StopBoardThreads(void) {
 const BoardState* SnapshotBoardState(void) {
   if (s_snapshots.empty() || !(s_snapshots.back() == g_boardState)) {
     s_snapshots.push_back(g_boardState);
-    s_snapshotHash = HashBytes(&g_boardState, sizeof g_boardState, 0x51A7E);
+    s_snapshotHash = HashState(g_boardState);
   }
   return &s_snapshots.back();
 }
