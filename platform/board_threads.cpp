@@ -47,6 +47,7 @@ struct Command {
   bool drawn;     // a triangle that set-up found to cover pixels
   uint64_t hash;  // of everything that decides what the command draws
   int x0, y0, x1, y1;  // a box holding every pixel it can draw
+  int cell0, cell1;    // the first and last cell of a band that the box reaches
   TriInput in;         // a triangle, as queued
   const BoardState* state;
   uint32_t rgb;        // a clear
@@ -169,11 +170,10 @@ int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
 
 // Whether the flush keeps every cell that the box of a command reaches.
 bool AllCellsKept(const Command& c) {
-  int cw = CellWidth(), first = c.x0 / cw, last = (c.x1 - 1) / cw;
   for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++) {
     if (s_keptInBand[b] == kCells) continue;
     if (s_keptInBand[b] == 0) return false;
-    for (int i = first; i <= last; i++)
+    for (int i = c.cell0; i <= c.cell1; i++)
       if (!s_kept[(size_t)b * kCells + i]) return false;
   }
   return true;
@@ -269,21 +269,25 @@ bool SpanInRows(const TriEdges& e, float ya, float yb, int& x0, int& x1) {
 void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
                  const float* ys = nullptr) {
   SizeBandRecords();
-  const Command& c = s_queue[s_queued];
+  Command& c = s_queue[s_queued];
   int buffer = c.buffer;
   bool fullClear = c.clear && c.colour && c.depth;
   int cw = CellWidth();
+  c.cell0 = x0 / cw, c.cell1 = (x1 - 1) / cw;
   // A triangle within two bands, or within two cells side by side, is
   // taken by its box.
-  bool tall = xs && (y1 - 1) / kBandRows - y0 / kBandRows >= 2 && (x1 - 1) / cw - x0 / cw >= 2;
+  bool tall = xs && (y1 - 1) / kBandRows - y0 / kBandRows >= 2 && c.cell1 - c.cell0 >= 2;
   TriEdges edges;
   if (tall) edges = EdgesOf(xs, ys);
   for (int b = y0 / kBandRows; b * kBandRows < y1; b++) {
-    int bx0 = x0, bx1 = x1;
-    if (tall && !SpanInRows(edges, (float)(b * kBandRows - 1), (float)((b + 1) * kBandRows + 1),
-                            bx0, bx1))
-      continue;
-    int first = bx0 / cw, last = (bx1 - 1) / cw;
+    int first = c.cell0, last = c.cell1;
+    if (tall) {
+      int bx0 = x0, bx1 = x1;
+      if (!SpanInRows(edges, (float)(b * kBandRows - 1), (float)((b + 1) * kBandRows + 1), bx0,
+                      bx1))
+        continue;
+      first = bx0 / cw, last = (bx1 - 1) / cw;
+    }
     std::vector<uint32_t>& list = s_bands[b];
     uint64_t* cells = &s_cellHash[(size_t)b * kCells];
     if (list.empty()) {
