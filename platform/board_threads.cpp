@@ -185,7 +185,9 @@ void SetUpCommand(size_t i) {
   if (c.clear) return;
   c.drawn = false;
   if (AllCellsKept(c)) return;
-  GrVertex v[3] = {};
+  // Only what the set-up reads is filled in (zeroing the rest, three
+  // texture units' worth, would cost more than the copy).
+  GrVertex v[3];
   for (int k = 0; k < 3; k++) {
     const float* in = c.in.v[k];
     v[k].x = in[0], v[k].y = in[1];
