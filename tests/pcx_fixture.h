@@ -16,6 +16,7 @@
 
 #include "assets/pcx.h"
 #include "tests/pcx_header.h"
+#include "tests/split_lines.h"
 
 // The character pictures the build makes, by slot.
 inline const char* const kCharPictures[12] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
@@ -101,12 +102,6 @@ struct PcxRead {
   std::vector<std::string> lines;  // the console lines of the read
 };
 
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 inline PcxRead ReadCaptured(const std::string& name) {
   PcxRead r;

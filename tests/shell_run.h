@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/split_lines.h"
+
 namespace shell_test {
 
 typedef std::map<std::string, double> TraceRow;
@@ -31,12 +33,7 @@ inline std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-inline std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
+using ::SplitLines;
 
 inline std::vector<TraceRow> ParseTrace(const std::string& text, bool& has_header) {
   std::vector<std::string> lines = SplitLines(text);
