@@ -13,20 +13,9 @@
 #include "shell/3dstart.h"
 #include "shell/camera.h"
 #include "tests/board_calls.h"
+#include "tests/eye_fixture.h"
 #include "world/ball.h"
 #include "world/bricks.h"
-
-inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {
-  Camera = view_t{};
-  Camera.x = x;
-  Camera.y = y;
-  Camera.z = z;
-  Camera.yaw = yaw;
-  Camera.pitch = pitch;
-  Camera.zoom = 1024.0f;
-  MatMakeYRot(rotn, yaw * (float)M_PI / 180.0f);
-  MatMakeXRot(rotm, pitch * (float)M_PI / 180.0f);
-}
 
 // The calls of the given kind that `draw` sends to the board.
 inline std::vector<BoardCall> RecordCalls(const std::function<void()>& draw,

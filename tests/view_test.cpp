@@ -9,25 +9,17 @@
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
+#include "tests/eye_fixture.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
+// On the game's 640 by 480 screen.
 void SetEye(float x, float y, float z, float yaw, float pitch) {
   wWidth = 640.0f;
   wHeight = 480.0f;
   wHWidth = 320.0f;
   wHHeight = 240.0f;
-  Camera = {};
-  Camera.x = x;
-  Camera.y = y;
-  Camera.z = z;
-  Camera.yaw = yaw;
-  Camera.pitch = pitch;
-  Camera.zoom = 1024.0f;
-  MatMakeYRot(rotn, static_cast<float>(yaw * kPi / 180));
-  MatMakeXRot(rotm, static_cast<float>(pitch * kPi / 180));
+  PlaceEye(x, y, z, yaw, pitch);
 }
 
 GrVertex MakeTaggedPoint(float x, float y, float z) {

@@ -1,0 +1,20 @@
+// The camera placed at an eye for a test, with the view matrices built from
+// its heading and elevation as the game builds them.
+#pragma once
+#include <cmath>
+
+#include "render/math3d.h"
+#include "shell/camera.h"
+
+// yaw and pitch in degrees; the focal length is the game's 1024 pixels.
+inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {
+  Camera = view_t{};
+  Camera.x = x;
+  Camera.y = y;
+  Camera.z = z;
+  Camera.yaw = yaw;
+  Camera.pitch = pitch;
+  Camera.zoom = 1024.0f;
+  MatMakeYRot(rotn, static_cast<float>(yaw * M_PI / 180));
+  MatMakeXRot(rotm, static_cast<float>(pitch * M_PI / 180));
+}
