@@ -238,6 +238,24 @@ void RasterBoardTriReference(const BoardTri& t, const BoardTarget& target, int y
 void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int py);
 // Pixel range [xl, xr) of row py inside the triangle.
 void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr);
+// E - bias at the centre of pixel 0 of row py: at pixel px it is that plus
+// 16a px, and the pixel is inside the edge where it is 0 or more.
+inline int64_t EdgeAtRow(const BoardEdge& e, int py) {
+  return e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
+}
+
+// What a sloped edge (a != 0) bounds on row py: the first pixel inside it
+// (a > 0, a lower bound) or the first past it (a < 0, an upper bound) is
+// ceil(n / d), d > 0, with n moving by s from one row to the next.
+struct EdgeBound {
+  int64_t n, s, d;
+};
+inline EdgeBound BoundOfEdge(const BoardEdge& e, int py) {
+  int64_t k = EdgeAtRow(e, py);
+  if (e.a > 0) return {-k, -16 * e.b, 16 * e.a};
+  return {k + 1, 16 * e.b, -16 * e.a};  // 16a px + k >= 0 <=> -16a px < k + 1
+}
+
 // Smallest px with d*px >= n (d > 0), from a double estimate made exact.
 inline int64_t FirstAtLeast(int64_t n, int64_t d) {
   int64_t px = (int64_t)((double)n / (double)d);  // within one of the answer
@@ -253,19 +271,15 @@ struct EdgeWalk {
   int kind;  // 0: horizontal (q holds E - bias), 1: lower bound, 2: upper bound
   int64_t q, r, d, qs, rs;
   void Start(const BoardEdge& e, int py) {
-    int64_t k = e.b * (16 * (int64_t)py + 8) + e.c + 8 * e.a - e.bias;
     qs = e.qs, rs = e.rs;
     if (e.a == 0) {
-      kind = 0, q = k, r = d = 0;
+      kind = 0, q = EdgeAtRow(e, py), r = d = 0;
       return;
     }
-    int64_t n;
-    if (e.a > 0)
-      kind = 1, n = -k, d = 16 * e.a;
-    else
-      kind = 2, n = k + 1, d = -16 * e.a;
-    q = FirstAtLeast(n, d);
-    r = q * d - n;
+    EdgeBound bound = BoundOfEdge(e, py);
+    kind = e.a > 0 ? 1 : 2, d = bound.d;
+    q = FirstAtLeast(bound.n, d);
+    r = q * d - bound.n;
   }
   void Step() {
     if (kind == 0) {

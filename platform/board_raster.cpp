@@ -153,19 +153,17 @@ void ShadeBoardPixel(const BoardTri& t, const BoardTarget& target, int px, int p
 
 void SpanOfBoardRow(const BoardTri& t, int py, int& xl, int& xr) {
   int64_t lo = t.x0, hi = t.x1;
-  int64_t Y = 16 * (int64_t)py + 8;
-  for (int i = 0; i < 3; i++) {
-    const BoardEdge& e = t.e[i];
-    // E(px) = 16a*px + k; covered where E - bias >= 0.
-    int64_t k = e.b * Y + e.c + 8 * e.a - e.bias;
+  for (const BoardEdge& e : t.e) {
     if (e.a == 0) {
-      if (k < 0) hi = lo;
-    } else if (e.a > 0) {
-      lo = std::max(lo, FirstAtLeast(-k, 16 * e.a));
-    } else {
-      // 16a*px + k >= 0  <=>  (-16a)*px <= k  <=>  px < first with (-16a)*px > k
-      hi = std::min(hi, FirstAtLeast(k + 1, -16 * e.a));
+      if (EdgeAtRow(e, py) < 0) hi = lo;  // the same at every pixel of the row
+      continue;
     }
+    EdgeBound bound = BoundOfEdge(e, py);
+    int64_t x = FirstAtLeast(bound.n, bound.d);
+    if (e.a > 0)
+      lo = std::max(lo, x);
+    else
+      hi = std::min(hi, x);
   }
   if (lo >= hi) lo = hi = t.x0;  // hi never grows past x1, lo never drops below x0
   xl = (int)lo;
@@ -251,7 +249,7 @@ static void SortBoardEdges(BoardTri& t) {
   if (flat < 0) return;
   // Rows where E - bias = k + s n >= 0, n rows below the box's first.
   const BoardEdge& e = t.e[flat];
-  int64_t k = e.b * (16 * (int64_t)t.y0 + 8) + e.c - e.bias, s = e.qs;
+  int64_t k = EdgeAtRow(e, t.y0), s = e.qs;
   if (s > 0 && k < 0)
     t.walkY0 = (int)std::min<int64_t>(t.y1, t.y0 + (-k + s - 1) / s);
   else if (s < 0 && k >= 0)
@@ -268,12 +266,8 @@ static void SetBoardBounds(BoardTri& t) {
       t.boundN[i] = t.x0, t.boundS[i] = 0.0, t.boundD[i] = 1.0;
       continue;
     }
-    const BoardEdge& e = t.e[edges[i]];
-    int64_t k = e.b * (16 * (int64_t)t.walkY0 + 8) + e.c + 8 * e.a - e.bias;
-    bool lower = e.a > 0;
-    t.boundN[i] = (double)(lower ? -k : k + 1);
-    t.boundS[i] = (double)(lower ? -16 * e.b : 16 * e.b);
-    t.boundD[i] = (double)(16 * std::abs(e.a));
+    EdgeBound bound = BoundOfEdge(t.e[edges[i]], t.walkY0);
+    t.boundN[i] = (double)bound.n, t.boundS[i] = (double)bound.s, t.boundD[i] = (double)bound.d;
   }
   t.thirdLower = t.third < 0 || t.e[t.third].a > 0;
 }
@@ -301,10 +295,10 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
     if (e.a == 0) {
       e.qs = 16 * e.b, e.rs = 0;
     } else {
-      int64_t d = 16 * std::abs(e.a), s = e.a > 0 ? -16 * e.b : 16 * e.b;
-      e.qs = s / d;
-      if (e.qs * d > s) e.qs--;  // floor
-      e.rs = s - e.qs * d;
+      EdgeBound bound = BoundOfEdge(e, 0);
+      e.qs = bound.s / bound.d;
+      if (e.qs * bound.d > bound.s) e.qs--;  // floor
+      e.rs = bound.s - e.qs * bound.d;
     }
   }
   // Pixels whose centres (16 px + 8) can lie inside the vertices' box.
