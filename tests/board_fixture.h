@@ -44,17 +44,25 @@ inline GrMipMapId_t AllocCharTexture(void) {
                              GR_TEXTUREFILTER_BILINEAR, GR_TEXTUREFILTER_BILINEAR, 0.0f, FXFALSE);
 }
 
-// A character cell as the text draws it: x, y its lower left corner.
-inline void DrawCell(float x, float y, float w, float h, float z = 1.0f) {
-  float s[4] = {0, 255, 255, 0}, t[4] = {0, 0, 255, 255};
-  float xs[4] = {x, x + w, x + w, x}, ys[4] = {y + h, y + h, y, y};
+// A white textured quad as two triangles (0 1 2, 2 3 0): its corners in
+// screen pixels, their texel coordinates s and t (255 across the texture)
+// and their w.
+inline void DrawTexturedQuad(const float xs[4], const float ys[4], const float s[4],
+                             const float t[4], const float w[4]) {
   GrVertex v[4];
   for (int i = 0; i < 4; i++) {
-    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, z);
-    v[i].tmuvtx[0].sow = s[i] / z, v[i].tmuvtx[0].tow = t[i] / z;
+    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, w[i]);
+    v[i].tmuvtx[0].sow = s[i] / w[i], v[i].tmuvtx[0].tow = t[i] / w[i];
   }
   guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
   guDrawTriangleWithClip(&v[2], &v[3], &v[0]);
+}
+
+// A character cell as the text draws it: x, y its lower left corner.
+inline void DrawCell(float x, float y, float w, float h, float z = 1.0f) {
+  float s[4] = {0, 255, 255, 0}, t[4] = {0, 0, 255, 255}, zs[4] = {z, z, z, z};
+  float xs[4] = {x, x + w, x + w, x}, ys[4] = {y + h, y + h, y, y};
+  DrawTexturedQuad(xs, ys, s, t, zs);
 }
 
 // The front buffer after a swap, addressed with y up as the board draws.

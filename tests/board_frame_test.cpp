@@ -65,13 +65,7 @@ void DrawMoreStates(unsigned seed) {
   guTexSource(id);
   const float xs[4] = {300, 420, 430, 290}, ys[4] = {300, 310, 200, 190};
   const float s[4] = {-60, 330, 300, -20}, t[4] = {-40, -10, 290, 310}, z[4] = {2, 3, 4, 2};
-  GrVertex v[4];
-  for (int i = 0; i < 4; i++) {
-    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, z[i]);
-    v[i].tmuvtx[0].sow = s[i] / z[i], v[i].tmuvtx[0].tow = t[i] / z[i];
-  }
-  guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
-  guDrawTriangleWithClip(&v[2], &v[3], &v[0]);
+  DrawTexturedQuad(xs, ys, s, t, z);
   guTexSource(GR_NULL_MIPMAP_HANDLE);
   SetGameState();
   guColorCombineFunction(GR_COLORCOMBINE_ITRGB);

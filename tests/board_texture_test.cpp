@@ -7,13 +7,19 @@ namespace {
 const uint16_t kOpaqueRed = 0x8000 | (31 << 10);
 const uint16_t kOpaqueBlue = 0x8000 | 31;
 
-// A 128x128 picture whose left half is opaque red and right half clear
-// (the reader stores white as 0: transparent).
-std::vector<uint16_t> HalfRed(void) {
+// A 128x128 picture whose texel in column x of row y is texel(x, y).
+template <typename Texel>
+std::vector<uint16_t> MakePicture(Texel texel) {
   std::vector<uint16_t> px(128 * 128);
   for (int y = 0; y < 128; y++)
-    for (int x = 0; x < 128; x++) px[y * 128 + x] = x < 64 ? kOpaqueRed : 0;
+    for (int x = 0; x < 128; x++) px[y * 128 + x] = texel(x, y);
   return px;
+}
+
+// The left half opaque red, the right half clear (the reader stores white
+// as 0: transparent).
+std::vector<uint16_t> HalfRed(void) {
+  return MakePicture([](int x, int) { return x < 64 ? kOpaqueRed : 0; });
 }
 
 TEST_F(BoardTest, TextCellShowsOpaqueTexelsAndLeavesTransparentOnes) {
@@ -38,9 +44,8 @@ TEST_F(BoardTest, TextCellShowsOpaqueTexelsAndLeavesTransparentOnes) {
 
 TEST_F(BoardTest, BilinearFilteringBlendsAcrossATexelEdge) {
   GrMipMapId_t id = AllocCharTexture();
-  std::vector<uint16_t> px(128 * 128);
-  for (int y = 0; y < 128; y++)
-    for (int x = 0; x < 128; x++) px[y * 128 + x] = x < 64 ? kOpaqueRed : kOpaqueBlue;
+  std::vector<uint16_t> px =
+      MakePicture([](int x, int) { return x < 64 ? kOpaqueRed : kOpaqueBlue; });
   ASSERT_TRUE(guTexDownloadMipMap(id, px.data(), nullptr));
   SetTextState();
   guTexSource(id);
@@ -81,21 +86,14 @@ TEST_F(BoardTest, PerspectiveCorrectTextureCoordinates) {
   // A quad leaning away: w 1 at the bottom, 3 at the top. The texture's
   // middle row (t = 128) lands where 1/w is half-way, not at mid-height.
   GrMipMapId_t id = AllocCharTexture();
-  std::vector<uint16_t> px(128 * 128);
-  for (int y = 0; y < 128; y++)
-    for (int x = 0; x < 128; x++) px[y * 128 + x] = y < 64 ? kOpaqueRed : kOpaqueBlue;
+  std::vector<uint16_t> px =
+      MakePicture([](int, int y) { return y < 64 ? kOpaqueRed : kOpaqueBlue; });
   ASSERT_TRUE(guTexDownloadMipMap(id, px.data(), nullptr));
   SetTextState();
   guTexSource(id);
   float w[4] = {3, 3, 1, 1}, s[4] = {0, 255, 255, 0}, t[4] = {0, 0, 255, 255};
   float xs[4] = {100, 400, 400, 100}, ys[4] = {400, 400, 100, 100};
-  GrVertex v[4];
-  for (int i = 0; i < 4; i++) {
-    v[i] = BV(xs[i], ys[i], 255, 255, 255, 255, w[i]);
-    v[i].tmuvtx[0].sow = s[i] / w[i], v[i].tmuvtx[0].tow = t[i] / w[i];
-  }
-  guDrawTriangleWithClip(&v[0], &v[1], &v[2]);
-  guDrawTriangleWithClip(&v[2], &v[3], &v[0]);
+  DrawTexturedQuad(xs, ys, s, t, w);
   Shown sh = SwapAndRead();
   // A fraction f up from y 100: t = 255 (1 - f) / ((1 - f) + f / 3), which
   // is 128 at f = 0.75 (drawn without perspective it would be at f = 0.5).
