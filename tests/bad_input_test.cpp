@@ -45,8 +45,7 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
       std::filesystem::create_directory("data/5.pcx");
     else
       WriteBytes("data/5.pcx", c.bytes);
-    Outcome o =
-        RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
+    Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
     EXPECT_EQ(o.code, 1) << c.what;
     EXPECT_NE(o.err.find("cannot load the picture " + data + "/5.pcx"), std::string::npos)
         << c.what << ": " << o.err;
@@ -86,15 +85,14 @@ TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
 
 TEST_F(BadInput, AnXServerThatIsNotThereGivesAMessageAndHeadlessStillRuns) {
   // A display number that no server answers to.
-  Outcome dead =
-      RunProgram(dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
+  Outcome dead = RunProgram(dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
   EXPECT_EQ(dead.code, 1);
   EXPECT_NE(dead.err.find("cannot open a window"), std::string::npos) << dead.err;
   EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
   EXPECT_EQ(dead.out, "");
 
   Outcome headless = RunProgram(dir_.string(), "--headless --frames 3",
-                                 "env -u DISPLAY -u WAYLAND_DISPLAY");
+                                "env -u DISPLAY -u WAYLAND_DISPLAY");
   EXPECT_EQ(headless.code, 0) << headless.err;
   EXPECT_NE(headless.out.find("ugh: 1\n"), std::string::npos);
 }

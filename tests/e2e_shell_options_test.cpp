@@ -61,7 +61,8 @@ TEST(ShellOptions, ABadOptionOrValueGivesOneLineAndCodeTwo) {
 
 TEST(ShellOptions, WithoutADisplayTheWindowCannotOpen) {
   std::string dir = shell_test::MakeFolder();
-  Outcome run = RunProgram(dir, "--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  Outcome run =
+      RunProgram(dir, "--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   shell_test::RemoveFolder(dir);
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("cannot open a window"), std::string::npos) << run.err;
