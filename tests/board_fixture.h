@@ -13,6 +13,7 @@
 #include "platform/board.h"
 #include "platform/board_internal.h"
 #include "render/glide_setup.h"
+#include "render/text3d.h"
 #include "tests/png_read.h"
 
 inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w = 10.0f) {
@@ -25,17 +26,6 @@ inline GrVertex BV(float x, float y, float r, float g, float b, float a, float w
 
 // The state the game sets when it opens the board.
 inline void SetGameState(void) { SetRenderState(); }
-
-// The text state of the game's character cells.
-inline void SetTextState(void) {
-  guColorCombineFunction(GR_COLORCOMBINE_TEXTURE_TIMES_ITRGB);
-  grColorCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
-                 GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, FXFALSE);
-  grAlphaCombine(GR_COMBINE_FUNCTION_SCALE_OTHER, GR_COMBINE_FACTOR_ONE,
-                 GR_COMBINE_LOCAL_CONSTANT, GR_COMBINE_OTHER_TEXTURE, FXFALSE);
-  grAlphaBlendFunction(GR_BLEND_SRC_ALPHA, GR_BLEND_ONE_MINUS_SRC_ALPHA, GR_BLEND_ZERO,
-                       GR_BLEND_ZERO);
-}
 
 inline GrMipMapId_t AllocCharTexture(void) {
   return guTexAllocateMemory(GR_TMU0, GR_MIPMAPLEVELMASK_BOTH, 128, 128, GR_TEXFMT_ARGB_1555,
