@@ -370,6 +370,10 @@ void ForgetDrawnCells(void);
 uint64_t DrawnCellHash(int buffer, int band, int cell);
 #define BOARD_BAND_ROWS 16
 #define BOARD_BAND_CELLS 32  // cells side by side in a band, kept or drawn on their own
+// The frame's bands, and the width of their cells in pixels (the last cell
+// of a band may be narrower).
+int BoardBandCount(void);
+int BoardCellWidth(void);
 
 // ---- Recorder (board_record.cpp) ----
 

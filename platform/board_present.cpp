@@ -123,8 +123,7 @@ void CloseBoardFrame(void) {
 // the top left: a run of cells side by side in a band is one rectangle.
 static void ListChangedRects(void) {
   BoardFrame& f = g_boardFrame;
-  int bands = (f.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS;
-  int cw = (f.width + BOARD_BAND_CELLS - 1) / BOARD_BAND_CELLS;
+  int bands = BoardBandCount(), cw = BoardCellWidth();
   s_shownCells.resize((size_t)bands * BOARD_BAND_CELLS, 0);
   s_changedRects.clear();
   for (int b = 0; b < bands; b++) {

@@ -34,6 +34,9 @@
 
 #include "platform/board_internal.h"
 
+int BoardBandCount(void) { return (g_boardFrame.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS; }
+int BoardCellWidth(void) { return (g_boardFrame.width + BOARD_BAND_CELLS - 1) / BOARD_BAND_CELLS; }
+
 namespace {
 
 // What the set-up of a triangle reads of each vertex: x, y, r, g, b, a,
@@ -166,8 +169,6 @@ uint64_t HashTri(const TriInput& in, const BoardState* state) {
   return HashTarget(h);
 }
 
-int CellWidth(void) { return (g_boardFrame.width + kCells - 1) / kCells; }
-
 // Whether the flush keeps every cell that the box of a command reaches.
 bool AllCellsKept(const Command& c) {
   for (int b = c.y0 / kBandRows; b * kBandRows < c.y1; b++) {
@@ -211,10 +212,8 @@ Command& NextCommand(void) {
   return s_queue[s_queued];
 }
 
-size_t BandCount(void) { return (size_t)(g_boardFrame.height + kBandRows - 1) / kBandRows; }
-
 void SizeBandRecords(void) {
-  size_t bands = BandCount();
+  size_t bands = (size_t)BoardBandCount();
   if (s_bands.size() >= bands) return;
   s_bands.resize(bands);
   s_bandBuffer.resize(bands, -1);
@@ -274,7 +273,7 @@ void KeepCommand(int x0, int x1, int y0, int y1, const float* xs = nullptr,
   Command& c = s_queue[s_queued];
   int buffer = c.buffer;
   bool fullClear = c.clear && c.colour && c.depth;
-  int cw = CellWidth();
+  int cw = BoardCellWidth();
   c.cell0 = x0 / cw, c.cell1 = (x1 - 1) / cw;
   // A triangle within two bands, or within two cells side by side, is
   // taken by its box.
@@ -325,8 +324,8 @@ void ChooseKeptCells(void) {
 // flush draws: with most of the screen kept, a frame is too little work to
 // share out.
 long WorkToDraw(void) {
-  long cells = (long)BandCount() * kCells, kept = 0;
-  for (size_t b = 0; b < BandCount(); b++) kept += s_keptInBand[b];
+  long cells = (long)BoardBandCount() * kCells, kept = 0;
+  for (int b = 0; b < BoardBandCount(); b++) kept += s_keptInBand[b];
   return cells == 0 ? s_work : (long)((double)s_work * (double)(cells - kept) / (double)cells);
 }
 
@@ -366,7 +365,7 @@ void DrawBandColumns(int band, int x0, int x1) {
 void DrawBand(int band) {
   if (s_keptInBand[band] == kCells) return;
   const uint8_t* kept = &s_kept[(size_t)band * kCells];
-  int cw = CellWidth(), width = g_boardFrame.width;
+  int cw = BoardCellWidth(), width = g_boardFrame.width;
   for (int i = 0; i < kCells;) {
     if (kept[i]) {
       i++;
@@ -450,7 +449,7 @@ void DrawQueueOnAllThreads(void) {
   auto spin = quick ? std::chrono::milliseconds(2) : std::chrono::milliseconds(0);
   s_spinUntil.store((start + spin).time_since_epoch().count(), std::memory_order_relaxed);
   RunOnAllThreads(kSetUp, (s_queued + kSetUpChunk - 1) / kSetUpChunk);
-  RunOnAllThreads(kBands, BandCount());
+  RunOnAllThreads(kBands, (size_t)BoardBandCount());
   s_lastFlushEnd = Clock::now();
 }
 
@@ -548,7 +547,7 @@ void FlushBoardQueue(void) {
   ChooseKeptCells();
   if (s_threads == 1 || WorkToDraw() < kParallelWork) {
     for (size_t i = 0; i < s_queued; i++) SetUpCommand(i);
-    for (size_t band = 0; band < BandCount(); band++) DrawBand((int)band);
+    for (int band = 0; band < BoardBandCount(); band++) DrawBand(band);
   } else {
     DrawQueueOnAllThreads();
   }
