@@ -218,14 +218,6 @@ struct BoardTri {
   bool thirdLower;  // the third edge bounds the rows on the left
 };
 
-// Colour and alpha the same at every pixel: the planes are flat, so each
-// pixel's value is the base exactly.
-inline bool IsFlatBoardTri(const BoardTri& t) {
-  for (int k = kAttrR; k <= kAttrA; k++)
-    if (t.p[k].gx != 0.0f || t.p[k].gy != 0.0f) return false;
-  return true;
-}
-
 // Builds the setup of one triangle in drawn pixels (within the guard band);
 // false when nothing is drawn (degenerate or off the screen).
 bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
@@ -304,13 +296,6 @@ inline bool NextRowOfWalk(EdgeWalk (&walk)[3], const BoardTri& t, int& xl, int& 
   }
   xl = (int)lo, xr = (int)hi;
   return lo < hi;
-}
-
-// An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
-inline int ClampColour(float v) {
-  v = v > 0.0f ? v : 0.0f;
-  v = v < 255.0f ? v : 255.0f;
-  return (int)v;
 }
 
 // Rounded x / 255 for 0 <= x <= 65535 (exact), used by every path.

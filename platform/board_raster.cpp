@@ -40,6 +40,21 @@ bool g_boardUseReference = false;
 static const double kGuardPixels = 1048576.0;  // 2^20: |X|, |Y| < 2^24 in 1/16 pixels
 static const double kClipPixels = 8192.0;      // the band big triangles are cut to
 
+// An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
+static inline int ClampColour(float v) {
+  v = v > 0.0f ? v : 0.0f;
+  v = v < 255.0f ? v : 255.0f;
+  return (int)v;
+}
+
+// Colour and alpha the same at every pixel: the planes are flat, so each
+// pixel's value is the base exactly.
+static bool IsFlatBoardTri(const BoardTri& t) {
+  for (int k = kAttrR; k <= kAttrA; k++)
+    if (t.p[k].gx != 0.0f || t.p[k].gy != 0.0f) return false;
+  return true;
+}
+
 // Depth compare of the new point against the stored one, on w: the keys
 // are 1/w, so "w less" is "key greater".
 static inline bool DepthPasses(GrCmpFnc_t f, float key, float stored) {
