@@ -36,8 +36,7 @@ bool ColumnsBlack(const Shot& shot, int x0, int x1) {
 }
 
 TEST(ShellWindow, OShowsTheConsoleUBringsBackThe3DViewAndQQuits) {
-  std::string missing = xvfb_test::MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  SKIP_WITHOUT_TOOLS();
   Display x;
   ASSERT_FALSE(x.name().empty());
   DisplayLibrariesMayLeak quiet;
@@ -65,8 +64,7 @@ TEST(ShellWindow, OShowsTheConsoleUBringsBackThe3DViewAndQQuits) {
 }
 
 TEST(ShellWindow, TheCloseAfterTheLastFrameEndsTheGameWithCodeZero) {
-  std::string missing = xvfb_test::MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  SKIP_WITHOUT_TOOLS();
   Display x;
   ASSERT_FALSE(x.name().empty());
   DisplayLibrariesMayLeak quiet;
@@ -79,8 +77,7 @@ TEST(ShellWindow, TheCloseAfterTheLastFrameEndsTheGameWithCodeZero) {
 }
 
 TEST(ShellWindow, TheDisplayIsScaledToFitWithItsShapeKept) {
-  std::string missing = xvfb_test::MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  SKIP_WITHOUT_TOOLS();
   Display x;
   ASSERT_FALSE(x.name().empty());
   DisplayLibrariesMayLeak quiet;

@@ -17,10 +17,8 @@ bool HasLine(const std::string& demo, const std::string& words) {
 }
 
 TEST(ReplayWindow, APlayedWindowGameReplaysHeadlessAndInAWindow) {
-  std::string missing = MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing << " (tools/setup)";
   Display display;
-  if (display.name().empty()) GTEST_SKIP() << "Xvfb could not start";
+  SKIP_WITHOUT_DISPLAY(display);
 
   Game played(display, {"--record", "demo.txt", "--screenshot", "played.png"});
   ASSERT_TRUE(played.started());

@@ -38,8 +38,7 @@ void PrintTo(const PaceCase& c, std::ostream* os) { *os << c.name; }
 class WindowPace : public ::testing::TestWithParam<PaceCase> {};
 
 TEST_P(WindowPace, TwoSecondsShowAbout120Frames) {
-  std::string missing = xvfb_test::MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  SKIP_WITHOUT_TOOLS();
   const PaceCase& c = GetParam();
   std::vector<std::string> options = {"--frames", "200"};
   options.insert(options.end(), c.options.begin(), c.options.end());
@@ -85,8 +84,7 @@ xvfb_test::Shot ReadPicture(const std::string& path) {
 // window shows exactly the frame the game drew last: no part of it is
 // left over from an earlier frame.
 TEST(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
-  std::string missing = xvfb_test::MissingTools();
-  if (!missing.empty()) GTEST_SKIP() << "needs" << missing;
+  SKIP_WITHOUT_TOOLS();
   std::string folder = shell_test::MakeFolder();
   // Play; turn the camera for a while; play on; pause (a clock of 16 ms a
   // frame keeps the rate text the same from frame to frame).

@@ -238,3 +238,17 @@ class Game {
 };
 
 }  // namespace xvfb_test
+
+// A test that drives the display is skipped on a machine without the tools
+// (tools/setup installs them), or without a display where it cannot start.
+#define SKIP_WITHOUT_TOOLS()                                                      \
+  do {                                                                            \
+    std::string missing = xvfb_test::MissingTools();                              \
+    if (!missing.empty()) GTEST_SKIP() << "needs" << missing << " (tools/setup)"; \
+  } while (0)
+
+#define SKIP_WITHOUT_DISPLAY(display)                                             \
+  do {                                                                            \
+    SKIP_WITHOUT_TOOLS();                                                         \
+    if ((display).name().empty()) GTEST_SKIP() << "Xvfb could not start";         \
+  } while (0)

@@ -19,13 +19,6 @@ using namespace xvfb_test;
 const int kPauseX0 = 256, kPauseY0 = 176, kPauseX1 = 384, kPauseY1 = 304;
 const int kScoreCell = 32;
 
-#define SKIP_WITHOUT_DISPLAY(display)                                             \
-  do {                                                                            \
-    std::string missing = MissingTools();                                         \
-    if (!missing.empty()) GTEST_SKIP() << "needs" << missing << " (tools/setup)"; \
-    if ((display).name().empty()) GTEST_SKIP() << "Xvfb could not start";         \
-  } while (0)
-
 struct Box {
   int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
 };
