@@ -535,7 +535,9 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   uint32_t keyBits;
   std::memcpy(&keyBits, &key, 4);
   uint64_t h = MixHash(MixHash(0xC1EA4, (uint64_t)rgb << 32 | keyBits), colour | depth << 1);
-  c.hash = HashTarget(h);
+  // Unhashed, as the triangles then are: a cell's hash would stand for its
+  // clear alone, and the cell pass for unchanged in the window.
+  c.hash = g_boardConfig.keepUnchangedBands ? HashTarget(h) : 0;
   const BoardFrame& f = g_boardFrame;
   s_work += (long)f.width * f.height;
   KeepCommand(0, f.width, 0, f.height);

@@ -82,8 +82,11 @@ xvfb_test::Shot ReadPicture(const std::string& path) {
 // The window copies only what changed from one frame to the next. After a
 // game with the ball, the paddle and the camera moving, then a pause, the
 // window shows exactly the frame the game drew last: no part of it is
-// left over from an earlier frame.
-TEST(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
+// left over from an earlier frame; and so it does when every cell is drawn
+// again each frame (--redraw-all), nothing then known to be unchanged.
+class WindowPresent : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   SKIP_WITHOUT_TOOLS();
   std::string folder = shell_test::MakeFolder();
   // Play; turn the camera for a while; play on; pause (a clock of 16 ms a
@@ -94,8 +97,10 @@ TEST(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
   setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
-  xvfb_test::Game game(x, {"--frames", "100000", "--frame-ms", "16", "--input",
-                           folder + "/input.txt", "--screenshot", "last.png"});
+  std::vector<std::string> options = {"--frames", "100000", "--frame-ms", "16", "--input",
+                                      folder + "/input.txt", "--screenshot", "last.png"};
+  if (*GetParam()) options.push_back(GetParam());
+  xvfb_test::Game game(x, options);
   unsetenv("LSAN_OPTIONS");
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
@@ -122,5 +127,10 @@ TEST(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   EXPECT_EQ(differ, 0) << "bytes of the window that differ from the last frame";
   shell_test::RemoveFolder(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cells, WindowPresent, ::testing::Values("", "--redraw-all"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(*info.param ? "EveryCellDrawn" : "UnchangedKept");
+                         });
 
 }  // namespace
