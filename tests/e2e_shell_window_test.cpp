@@ -12,6 +12,7 @@
 namespace {
 
 using xvfb_test::Display;
+using xvfb_test::DisplayLibrariesMayLeak;
 using xvfb_test::Game;
 using xvfb_test::Shot;
 
@@ -20,14 +21,6 @@ double WhiteShare(const Shot& shot) {
   if (!shot.ok()) return -1;
   return static_cast<double>(shot.Count(xvfb_test::White)) / (shot.width * shot.height);
 }
-
-// In a sanitizer build the display's own libraries (D-Bus, the GL driver)
-// keep a little memory to the end; the game started while this lives leaves
-// them out of its leak check (the headless tests check the game's leaks).
-struct DisplayLibrariesMayLeak {
-  DisplayLibrariesMayLeak() { setenv("LSAN_OPTIONS", "detect_leaks=0", 1); }
-  ~DisplayLibrariesMayLeak() { unsetenv("LSAN_OPTIONS"); }
-};
 
 bool ColumnsBlack(const Shot& shot, int x0, int x1) {
   return shot.Count(x0, 0, x1, shot.height, [](const unsigned char* p) {

@@ -50,9 +50,8 @@ TEST_P(WindowPace, TwoSecondsShowAbout120Frames) {
   }
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
-  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);  // the display's libraries keep a little
+  xvfb_test::DisplayLibrariesMayLeak quiet;
   xvfb_test::Game game(x, options);
-  unsetenv("LSAN_OPTIONS");
   ASSERT_TRUE(game.started());
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
   if (!folder.empty()) shell_test::RemoveFolder(folder);
@@ -96,12 +95,11 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
                                           "200 key down P\n201 key up P\n";
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
-  setenv("LSAN_OPTIONS", "detect_leaks=0", 1);
+  xvfb_test::DisplayLibrariesMayLeak quiet;
   std::vector<std::string> options = {"--frames", "100000", "--frame-ms", "16", "--input",
                                       folder + "/input.txt", "--screenshot", "last.png"};
   if (*GetParam()) options.push_back(GetParam());
   xvfb_test::Game game(x, options);
-  unsetenv("LSAN_OPTIONS");
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
