@@ -4,8 +4,6 @@
 // retrace to wait for, so the pace is the window's own.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,19 +40,12 @@ TEST_P(WindowPace, TwoSecondsShowAbout120Frames) {
   const PaceCase& c = GetParam();
   std::vector<std::string> options = {"--frames", "200"};
   options.insert(options.end(), c.options.begin(), c.options.end());
-  std::string folder;
-  if (c.script) {
-    folder = shell_test::MakeFolder();
-    std::ofstream(folder + "/input.txt") << c.script;
-    options.insert(options.end(), {"--input", folder + "/input.txt"});
-  }
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
   xvfb_test::DisplayLibrariesMayLeak quiet;
-  xvfb_test::Game game(x, options);
+  xvfb_test::Game game(x, options, c.script);
   ASSERT_TRUE(game.started());
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
-  if (!folder.empty()) shell_test::RemoveFolder(folder);
   auto rows = game.Trace();
   ASSERT_EQ(rows.size(), 201u);
   int frames = FramesInTwoSeconds(rows, 40);
@@ -87,19 +78,19 @@ class WindowPresent : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   SKIP_WITHOUT_TOOLS();
-  std::string folder = shell_test::MakeFolder();
   // Play; turn the camera for a while; play on; pause (a clock of 16 ms a
   // frame keeps the rate text the same from frame to frame).
-  std::ofstream(folder + "/input.txt") << "0 key down P\n1 key up P\n2 key down C\n3 key up C\n"
-                                          "60 key down Left\n90 key up Left\n"
-                                          "200 key down P\n201 key up P\n";
+  const char* script =
+      "0 key down P\n1 key up P\n2 key down C\n3 key up C\n"
+      "60 key down Left\n90 key up Left\n"
+      "200 key down P\n201 key up P\n";
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
   xvfb_test::DisplayLibrariesMayLeak quiet;
-  std::vector<std::string> options = {"--frames", "100000", "--frame-ms", "16", "--input",
-                                      folder + "/input.txt", "--screenshot", "last.png"};
+  std::vector<std::string> options = {"--frames", "100000", "--frame-ms", "16", "--screenshot",
+                                      "last.png"};
   if (*GetParam()) options.push_back(GetParam());
-  xvfb_test::Game game(x, options);
+  xvfb_test::Game game(x, options, script);
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
@@ -123,7 +114,6 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   long differ = 0;
   for (size_t i = 0; i < now.rgb.size(); i++) differ += now.rgb[i] != last.rgb[i];
   EXPECT_EQ(differ, 0) << "bytes of the window that differ from the last frame";
-  shell_test::RemoveFolder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, WindowPresent, ::testing::Values("", "--redraw-all"),

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -175,17 +176,21 @@ struct DisplayLibrariesMayLeak {
   ~DisplayLibrariesMayLeak() { unsetenv("LSAN_OPTIONS"); }
 };
 
-// The game in the window, in a folder of its own with its trace.
+// The game in the window, in a folder of its own with its trace, and with
+// `script` as its scripted input when one is given.
 class Game {
  public:
-  Game(const Display& d, const std::vector<std::string>& options) : display_(d) {
+  Game(const Display& d, const std::vector<std::string>& options, const char* script = nullptr)
+      : display_(d) {
     dir_ = shell_test::MakeFolder();
+    if (script) std::ofstream(dir_ + "/input.txt") << script;
     pid_ = fork();
     if (pid_ == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("DISPLAY", d.name().c_str(), 1);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
       std::vector<const char*> argv = {QTX_BINARY, "--seed", "1", "--trace", "trace.tsv"};
+      if (script) argv.insert(argv.end(), {"--input", "input.txt"});
       for (const std::string& o : options) argv.push_back(o.c_str());
       argv.push_back(nullptr);
       execv(QTX_BINARY, const_cast<char**>(argv.data()));
