@@ -174,12 +174,15 @@ static void PresentFront(bool vsync) {
                    vsync, s_changedRects.data(), (int)s_changedRects.size());
     return;
   }
+  // Outside the changed rectangles the front buffer holds what was shown
+  // last, and the shown picture its expansion already.
   const uint16_t* src = f.color16buf[f.front].data();
-  for (int y = 0; y < f.height; y++) {
-    const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.pitch;
-    uint32_t* out = f.shown.data() + (size_t)y * f.width;
-    for (int x = 0; x < f.width; x++) out[x] = Expand565(row[x]);
-  }
+  for (const DisplayRect& r : s_changedRects)
+    for (int y = r.y; y < r.y + r.h; y++) {
+      const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.pitch;
+      uint32_t* out = f.shown.data() + (size_t)y * f.width;
+      for (int x = r.x; x < r.x + r.w; x++) out[x] = Expand565(row[x]);
+    }
   DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync, s_changedRects.data(),
                  (int)s_changedRects.size());
 }

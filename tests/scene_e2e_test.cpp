@@ -43,9 +43,9 @@ struct Game {
 
 void PrintTo(const Game& g, std::ostream* os) { *os << g.name; }
 
-// Runs the game headless at 16 ms a frame with seed 1 and returns its last
-// frame, read from --screenshot.
-Picture PlayGame(const Game& g) {
+// Runs the game headless at 16 ms a frame with seed 1, plus the extra
+// options, and returns its last frame, read from --screenshot.
+Picture PlayGame(const Game& g, const std::string& extra = "") {
   Picture shot;
   std::string dir = shell_test::MakeFolder();
   if (dir.empty()) {
@@ -56,10 +56,10 @@ Picture PlayGame(const Game& g) {
   shell_test::Outcome run = shell_test::RunProgram(
       dir, std::string("--headless --seed 1 --frame-ms 16 --data '") + QTX_BUILD_DATA_DIR +
                "' --frames " + std::to_string(g.frames) +
-               " --input input.txt --screenshot shot.png");
+               " --input input.txt --screenshot shot.png " + extra);
   EXPECT_EQ(run.code, 0) << g.name << ": the game failed: " << run.err;
   EXPECT_TRUE(ReadPicture(dir + "/shot.png", shot)) << g.name << ": no screenshot";
-  if (std::getenv("QTX_UPDATE_GOLDEN"))
+  if (std::getenv("QTX_UPDATE_GOLDEN") && extra.empty())
     std::filesystem::copy_file(dir + "/shot.png",
                                std::string(QTX_SOURCE_DIR) + "/tests/golden/scene_" + g.name +
                                    ".png",
@@ -112,5 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
              "17 key down R\n18 key up R\n19 key down R\n20 key up R\n21 key down R\n"
              "22 key up R\n23 key down P\n24 key up P\n"}),
     [](const ::testing::TestParamInfo<Game>& info) { return std::string(info.param.name); });
+
+// Cells drawn the same as before are kept, and in 16-bit colour only the
+// changed parts of the picture are turned into the colours shown: after a
+// game with the ball moving and bricks fading, the last frame is exactly
+// the one drawn with every cell drawn again each frame.
+TEST(KeptCells, TheLastFrameIsTheFrameWithEveryCellDrawn) {
+  const Game game{"autoplay", 420, "1 key down P\n2 key up P\n3 key down C\n4 key up C\n"};
+  for (const char* colour : {"", "--color16"}) {
+    Picture kept = PlayGame(game, colour);
+    Picture drawn = PlayGame(game, std::string(colour) + " --redraw-all");
+    ASSERT_EQ(kept.width, 640) << colour;
+    ASSERT_EQ(drawn.width, 640) << colour;
+    EXPECT_TRUE(kept.rgb == drawn.rgb) << "kept cells differ from cells drawn again " << colour;
+  }
+}
 
 }  // namespace
