@@ -74,20 +74,8 @@ void DrawSmallTriangles(unsigned seed) {
 class BoardFastPathsTest : public BoardTest {};
 
 TEST_F(BoardFastPathsTest, SmallTrianglesDrawWhatTheReferencePathDraws) {
-  bool avx2 = g_boardUseAvx2;
-  for (unsigned seed : {1u, 2u}) {
-    std::vector<uint32_t> pictures[3];
-    for (int path = 0; path < 3; path++) {  // reference, four-wide, eight-wide
-      Open();
-      g_boardUseReference = path == 0;
-      g_boardUseAvx2 = path == 2 && avx2;
-      DrawSmallTriangles(seed);
-      pictures[path] = SwapAndRead().px;
-    }
-    g_boardUseAvx2 = avx2;
-    ASSERT_EQ(pictures[0], pictures[1]) << "seed " << seed << ", four wide";
-    ASSERT_EQ(pictures[0], pictures[2]) << "seed " << seed << ", eight wide";
-  }
+  for (unsigned seed : {1u, 2u})
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryPathDrawsTheSame(DrawSmallTriangles, seed));
 }
 
 }  // namespace

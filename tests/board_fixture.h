@@ -93,6 +93,22 @@ class BoardTest : public ::testing::Test {
     grBufferClear(0, 0, 0xFFFF);
   }
   void SetUp() override { Open(); }
+  // `scene(seed)` drawn on the reference path, by the four-wide loops and
+  // by the eight-wide ones (where the processor has AVX2): one picture.
+  void ExpectEveryPathDrawsTheSame(void (*scene)(unsigned), unsigned seed) {
+    const bool avx2 = g_boardUseAvx2;
+    std::vector<uint32_t> pictures[3];
+    for (int path = 0; path < 3; path++) {  // reference, four-wide, eight-wide
+      Open();
+      g_boardUseReference = path == 0;
+      g_boardUseAvx2 = path == 2 && avx2;
+      scene(seed);
+      pictures[path] = SwapAndRead().px;
+    }
+    g_boardUseAvx2 = avx2;
+    ASSERT_EQ(pictures[0], pictures[1]) << "seed " << seed << ", four wide";
+    ASSERT_EQ(pictures[0], pictures[2]) << "seed " << seed << (avx2 ? ", eight wide" : "");
+  }
   void TearDown() override {
     grGlideShutdown();
     g_boardConfig = BoardConfig{};

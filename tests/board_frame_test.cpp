@@ -73,27 +73,18 @@ void DrawMoreStates(unsigned seed) {
 
 class BoardFrameTest : public BoardTest {
  protected:
-  Shown Draw(int scale, bool color16, int threads, bool reference, unsigned seed,
-             void (*scene)(unsigned) = DrawRandomScene) {
+  Shown Draw(int scale, bool color16, int threads, bool reference, unsigned seed) {
     Open(scale, color16, threads);
     g_boardUseReference = reference;
-    scene(seed);
+    DrawRandomScene(seed);
     return SwapAndRead();
   }
 };
 
 TEST_F(BoardFrameTest, FastSpansDrawWhatTheReferencePathDraws) {
-  bool avx2 = g_boardUseAvx2;
   for (auto scene : {DrawRandomScene, DrawMoreStates})
-    for (unsigned seed : {1u, 2u, 3u}) {
-      Shown ref = Draw(1, false, 1, true, seed, scene);
-      g_boardUseAvx2 = false;
-      Shown sse2 = Draw(1, false, 1, false, seed, scene);
-      g_boardUseAvx2 = avx2;
-      Shown fast = Draw(1, false, 1, false, seed, scene);
-      ASSERT_EQ(ref.px, sse2.px) << "seed " << seed;
-      ASSERT_EQ(ref.px, fast.px) << "seed " << seed << (avx2 ? " with AVX2" : "");
-    }
+    for (unsigned seed : {1u, 2u, 3u})
+      ASSERT_NO_FATAL_FAILURE(ExpectEveryPathDrawsTheSame(scene, seed));
   Shown ref16 = Draw(1, true, 1, true, 4);
   Shown fast16 = Draw(1, true, 1, false, 4);
   EXPECT_EQ(ref16.px, fast16.px);
