@@ -19,6 +19,7 @@
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
+#include "shell/controls.h"
 #include "world/ball.h"
 #include "world/bricks.h"
 
@@ -28,15 +29,6 @@ std::vector<BoardCall> g_setup, g_frame;
 long g_fragments = 0;  // pixels the frame shades at scale 1
 long g_texelFragments = 0;  // of which textured (the text)
 long g_spans = 0;           // rows of triangles with pixels in them
-
-void PlaceCamera(float x, float y, float z, float yaw, float pitch) {
-  Camera = view_t{};
-  Camera.x = x, Camera.y = y, Camera.z = z;
-  Camera.yaw = yaw, Camera.pitch = pitch;
-  Camera.zoom = 1024.0f;
-  MatMakeYRot(rotn, yaw * (float)M_PI / 180.0f);
-  MatMakeXRot(rotm, pitch * (float)M_PI / 180.0f);
-}
 
 // The text's pictures: a stand-in 128x128 glyph, opaque ring, clear rest.
 void RecordSetup(void) {
@@ -63,7 +55,8 @@ void RecordFrame(void) {
   InitBricks();
   InitBall();
   Ball.eye.x = 40, Ball.eye.y = -30, Ball.eye.z = -60;
-  PlaceCamera(282, 392, -330, 45, 315);
+  PlaceCameraPreset(13);
+  RebuildViewIfNeeded();
   BoardSetRecorder(&g_frame);
   grBufferClear(0, 0, 0xFFFF);
   RenderBall();
