@@ -69,11 +69,16 @@ class Display {
       _exit(127);
     }
     close(fds[1]);
-    char text[16] = {};
-    ssize_t got = read(fds[0], text, sizeof text - 1);  // the display number, once it is up
+    // The display number and a newline, once the server is up; they may
+    // come in more than one write (display 10 as "10", then "\n").
+    std::string number;
+    char c = 0;
+    while (number.size() < 8 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (got > 1) name_.assign(":").append(text, static_cast<size_t>(got - 1));
-    else Stop();
+    if (!number.empty() && c == '\n')
+      name_ = ":" + number;
+    else
+      Stop();
   }
   void Stop() {
     if (pid_ > 0) {
