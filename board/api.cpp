@@ -88,7 +88,7 @@ FxBool grSstControl(FxU32 code) {
       if (g_boardFrame.open) DisplaySetActive(code == GR_CONTROL_ACTIVATE);
       return FXTRUE;
     case GR_CONTROL_RESIZE:
-    case GR_CONTROL_MOVE: return FXTRUE;  // the board's picture does not follow the window
+    case GR_CONTROL_MOVE: return FXTRUE;  // the host sets the drawn size (BoardSetDrawnSize)
     default: return FXFALSE;
   }
 }
@@ -273,6 +273,7 @@ void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
     c.args[0] = (int32_t)color, c.args[1] = alpha, c.args[2] = depth;
   }
   if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
   const BoardState& s = g_boardState;
   bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
   QueueBoardClear(color & 0xFFFFFF, DepthKeyOfClear(depth), true, clearDepth);
@@ -283,7 +284,9 @@ void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex
     BoardCall& r = RecordBoardCall(BoardCall::kTriangle);
     r.v[0] = *a, r.v[1] = *b, r.v[2] = *c;
   }
-  if (g_boardFrame.open) DrawBoardTriangle(a, b, c);
+  if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
+  DrawBoardTriangle(a, b, c);
 }
 
 void grDrawLine(const GrVertex* v1, const GrVertex* v2) {
@@ -291,5 +294,7 @@ void grDrawLine(const GrVertex* v1, const GrVertex* v2) {
     BoardCall& r = RecordBoardCall(BoardCall::kLine);
     r.v[0] = *v1, r.v[1] = *v2;
   }
-  if (g_boardFrame.open) DrawBoardLine(v1, v2);
+  if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
+  DrawBoardLine(v1, v2);
 }
