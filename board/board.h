@@ -13,7 +13,9 @@ struct BoardConfig {
   bool busy = false;     // grSstWinOpen fails (the frame buffer is taken)
   int scale = 1;         // the board draws at scale times 640 by 480 ...
   int width = 0, height = 0;  // ... or at width by height pixels when both are set
-                              // (BoardSetDrawnSize), 1 to BOARD_MAX_SIZE each
+                              // (BoardSetDrawnSize), 1 to BOARD_MAX_SIZE each ...
+  bool followDisplay = false;  // ... or else at the size the display asks for
+                               // at the start of each frame (DisplayDrawSize)
   int samples = 1;       // --aa: samples * samples a pixel, averaged (1 to 4)
   bool color16 = false;  // RGB 565 colour buffer with 4x4 ordered dither
   int threads = 1;       // drawing threads; 0 picks one per core
@@ -33,7 +35,8 @@ extern BoardConfig g_boardConfig;
 // a swap): the frame being drawn is finished and shown at its size, and the
 // render state, the textures and the shown picture are kept. The first
 // frame at a new size reaches DisplayPresent at that size with no changed
-// rectangles. 0 by 0 goes back to the scale's size (640 * scale by 480 *
+// rectangles. 0 by 0 goes back to the display's size when the board
+// follows the display, else to the scale's size (640 * scale by 480 *
 // scale), which is also the size until this is called; g_boardConfig = {}
 // forgets the size with the rest. Sizes are clamped to 1..BOARD_MAX_SIZE.
 // Also before grSstWinOpen: the board then opens at that size.

@@ -5,6 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// The size the display would have the next 3D frame drawn at, in real
+// pixels: the rectangle the picture takes in the window now. False when it
+// has none to ask for (the board then keeps its own size). Asked at the
+// start of each frame by a board that follows the display.
+bool DisplayDrawSize(int& width, int& height);
 // The board opened (true) or shut down (false) its display of w by h pixels.
 void DisplayOpen(int width, int height);
 void DisplayClose(void);

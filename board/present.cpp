@@ -87,15 +87,20 @@ static std::vector<uint64_t> s_shownCells;
 static std::vector<DisplayRect> s_changedRects;
 
 // The size and samples the configuration asks for: its width by height, or
-// the scale's whole multiple of 640x480. The samples are fewer where the
+// the display's size, or the scale's whole multiple of 640x480. The samples are fewer where the
 // grid would pass BOARD_MAX_SIZE points a side (4x4 samples of a 4K screen
 // would take over a gigabyte): a huge picture has the smallest steps anyway.
 static void WantedLayout(int& width, int& height, int& samples) {
   const BoardConfig& c = g_boardConfig;
-  bool sized = c.width > 0 && c.height > 0;
   int scale = std::clamp(c.scale, 1, 4);
-  width = std::clamp(sized ? c.width : 640 * scale, 1, BOARD_MAX_SIZE);
-  height = std::clamp(sized ? c.height : 480 * scale, 1, BOARD_MAX_SIZE);
+  width = 640 * scale, height = 480 * scale;
+  int w = 0, h = 0;
+  if (c.width > 0 && c.height > 0)
+    width = c.width, height = c.height;
+  else if (c.followDisplay && DisplayDrawSize(w, h) && w > 0 && h > 0)
+    width = w, height = h;
+  width = std::clamp(width, 1, BOARD_MAX_SIZE);
+  height = std::clamp(height, 1, BOARD_MAX_SIZE);
   samples = std::clamp(c.samples, 1, std::max(1, BOARD_MAX_SIZE / std::max(width, height)));
   samples = std::min(samples, 4);
 }

@@ -42,6 +42,20 @@ void DisplayClose(void) {
 
 void DisplaySetActive(bool active) { g_active = active; }
 
+// The client area the game knows (the window's, or while a demo plays the
+// demo's, see ConsoleResize) in real pixels, and the picture's place in it.
+bool DisplayDrawSize(int& width, int& height) {
+  ConsoleState client = ConsoleQuery();
+  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;  // headless: a unit is a pixel
+  if (!g_platformConfig.headless && !SdlGetDrawableSize(units_w, units_h, pixels_w, pixels_h))
+    return false;
+  FitRect place = FitPictureInPixels(client.width, client.height, units_w, units_h, pixels_w,
+                                     pixels_h, g_platformConfig.fit);
+  if (place.w <= 0 || place.h <= 0) return false;  // a window made as small as it goes
+  width = place.w, height = place.h;
+  return true;
+}
+
 bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
 

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "host/fit.h"
+
 struct PlatformConfig {
   bool headless = false;         // no window system: window, console and display in memory
   long close_after_frames = -1;  // --frames N: the window is closed after the Nth pass
@@ -10,6 +12,7 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  FitMode fit = FitMode::kAspect;  // --fit: where the 3D picture goes in the window
 };
 extern PlatformConfig g_platformConfig;
 

@@ -41,6 +41,9 @@ void SdlCreateWindow(const char* title, int width, int height);
 void SdlShowWindow(void);
 void SdlDestroyWindow(void);
 void SdlGetClientSize(int& width, int& height);
+// The client area in the window system's units and in real pixels (on a
+// high-DPI desktop more pixels than units); false without a window.
+bool SdlGetDrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h);
 void SdlGetWindowPosition(int& x, int& y);
 // Takes every pending SDL event and turns it into messages and mouse events.
 // wait_ms > 0 waits that long for a first event (when nothing is animating).
@@ -48,7 +51,8 @@ void SdlPumpEvents(int wait_ms);
 void SdlShowMessageBox(const char* caption, const char* text);
 // Shows the console or the 3D frame, whichever is up now.
 void SdlPresentConsoleIfShown(void);
-// Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
+// Shows a 3D frame in its place for the fit mode (FitPicture of the
+// drawable area), scaled when it is not drawn at that size; with vsync it
 // then keeps the 60 Hz pace (SdlWaitRetrace). `changed` and `count` as
 // for DisplayPresent.
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,

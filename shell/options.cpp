@@ -39,7 +39,12 @@ const char kUsage[] =
     "  --screenshot FILE write the last shown frame as a PNG at exit\n"
     "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
     "  --board-busy      the 3D board cannot be opened\n"
-    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --fit MODE        place the 3D display in the window: aspect (the largest 4:3\n"
+    "                    rectangle, the default), integer (the largest whole multiple\n"
+    "                    of 640x480) or stretch (the whole window)\n"
+    "  --scale N         draw the 3D display at N times 640x480 (1 to 4), not at the\n"
+    "                    window's own size\n"
+    "  --aa N            smooth edges: N by N samples a pixel (2 to 4)\n"
     "  --color16         draw in 16-bit colour with dithering\n"
     "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
     "  --threads N       drawing threads (0: one per core)\n"
@@ -119,6 +124,7 @@ int ParseOptions(int argc, char** argv) {
   g_options = GameOptions();
   g_platformConfig = PlatformConfig();
   g_boardConfig = BoardConfig();
+  g_boardConfig.followDisplay = true;  // the window's own size, unless --scale
   g_mouseFailStep = 0;
   qrt::SetVirtualClock(-1);
   StopRecording();
@@ -175,6 +181,12 @@ int ParseOptions(int argc, char** argv) {
     } else if (option == "--scale") {
       if (!number(1, 4, n)) return bad_value();
       g_boardConfig.scale = static_cast<int>(n);
+      g_boardConfig.followDisplay = false;
+    } else if (option == "--aa") {
+      if (!number(2, 4, n)) return bad_value();
+      g_boardConfig.samples = static_cast<int>(n);
+    } else if (option == "--fit") {
+      if (!take_value() || !ParseFitMode(value, g_platformConfig.fit)) return bad_value();
     } else if (option == "--threads") {
       if (!number(0, 64, n)) return bad_value();
       g_boardConfig.threads = static_cast<int>(n);

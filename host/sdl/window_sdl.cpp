@@ -1,6 +1,6 @@
 // The real window, through SDL2: a resizable desktop window whose client
-// area shows the console, or the 3D display scaled to fit with its 4:3
-// shape kept. Its keyboard, focus, size and close events become messages;
+// area shows the console, or the 3D display in its place for the fit mode
+// (the board draws it at that size, in real pixels). Its keyboard, focus, size and close events become messages;
 // its mouse feeds the mouse device.
 //
 // Pictures go straight to the window's own surface (shared memory under
@@ -156,16 +156,6 @@ void CapturePointerIfPlaying(void) {
   }
 }
 
-// Fits a 4:3 picture into the client area, centred.
-SDL_Rect FitFourThree(int client_w, int client_h) {
-  int w = client_w, h = client_w * 3 / 4;
-  if (h > client_h) {
-    h = client_h;
-    w = client_h * 4 / 3;
-  }
-  return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
-}
-
 // Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
 // when negative), to `to` at (x, y), top row first.
 void CopyRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, SDL_Surface* to,
@@ -209,8 +199,8 @@ void ShowChangedRects(const uint32_t* top_row, int width, int height, ptrdiff_t 
   if (!rects.empty()) SDL_UpdateWindowSurfaceRects(g_window, rects.data(), (int)rects.size());
 }
 
-// Shows a picture (as for CopyRows) in the client area, scaled to fit with
-// its 4:3 shape kept or at the top left as it is, the rest in grey level
+// Shows a picture (as for CopyRows) in the client area, in its place for
+// the fit mode or at the top left as it is, the rest in grey level
 // `background`. A picture shown at its own size goes straight to the
 // window's surface (only its changed parts, when they are known and the
 // surface holds the frame before); any other is copied to a surface of its
@@ -219,7 +209,9 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
           Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
-  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
+  FitRect fitted = FitPicture(screen->w, screen->h, g_platformConfig.fit);
+  SDL_Rect place =
+      fit ? SDL_Rect{fitted.x, fitted.y, fitted.w, fitted.h} : SDL_Rect{0, 0, width, height};
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
@@ -274,7 +266,7 @@ bool SdlStart(std::string& error) {
 void SdlCreateWindow(const char* title, int width, int height) {
   if (g_window) SdlDestroyWindow();
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
   }
@@ -309,6 +301,13 @@ void SdlDestroyWindow(void) {
 
 void SdlGetClientSize(int& width, int& height) {
   if (g_window) SDL_GetWindowSize(g_window, &width, &height);
+}
+
+bool SdlGetDrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
+  if (!g_window) return false;
+  SDL_GetWindowSize(g_window, &units_w, &units_h);
+  SDL_GetWindowSizeInPixels(g_window, &pixels_w, &pixels_h);
+  return true;
 }
 
 void SdlGetWindowPosition(int& x, int& y) {
