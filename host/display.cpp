@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/frame_pacing.h"
 #include "host/host.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
@@ -71,14 +72,29 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
   g_lastReachedWindow = reaches;
   if (reaches) {
     SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
-  } else if (vsync) {
+  } else {
+    NoteFrameNotShown();
     // Handed back to the desktop: nothing is shown, but the swap still
     // keeps the pace of the display.
-    SdlWaitRetrace();
+    if (vsync) SdlWaitRetrace();
   }
 }
 
+// --frame-stats: how steady the frames came in the window.
+static void PrintFramePacing(void) {
+  FramePacing p = PacingSoFar();
+  if (p.intervals == 0) {
+    std::fprintf(stderr, "quibbletronix: frame intervals: too few frames were shown in a window\n");
+    return;
+  }
+  std::fprintf(stderr,
+               "quibbletronix: frame intervals: %ld, median %.2f ms, 99th percentile %.2f ms, "
+               "longest %.2f ms\n",
+               p.intervals, p.median_ms, p.p99_ms, p.max_ms);
+}
+
 void PlatformFinish(void) {
+  if (g_platformConfig.frame_stats) PrintFramePacing();
   const std::string& path = g_platformConfig.screenshot_file;
   if (path.empty()) return;
   if (g_lastFrame.empty()) {

@@ -13,6 +13,8 @@ struct PlatformConfig {
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
   FitMode fit = FitMode::kAspect;  // --fit: where the 3D picture goes in the window
+  bool full_screen = false;        // --full-screen: the window starts in full screen
+  bool frame_stats = false;        // --frame-stats: print the frame intervals at exit
 };
 extern PlatformConfig g_platformConfig;
 

@@ -46,6 +46,8 @@ const char kUsage[] =
     "                    window's own size\n"
     "  --aa N            smooth edges: N by N samples a pixel (2 to 4)\n"
     "  --color16         draw in 16-bit colour with dithering\n"
+    "  --full-screen     start in full screen (Alt+Enter switches back and forth)\n"
+    "  --frame-stats     at exit, print how steady the frames came in the window\n"
     "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
     "  --threads N       drawing threads (0: one per core)\n"
     "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
@@ -148,7 +150,8 @@ int ParseOptions(int argc, char** argv) {
     };
     long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
-                option == "--board-busy" || option == "--color16" || option == "--redraw-all";
+                option == "--board-busy" || option == "--color16" || option == "--redraw-all" ||
+                option == "--full-screen" || option == "--frame-stats";
     if (flag && value) return Fail(option + " takes no value");
 
     if (option == "--help") {
@@ -163,6 +166,10 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.busy = true;
     } else if (option == "--color16") {
       g_boardConfig.color16 = true;
+    } else if (option == "--full-screen") {
+      g_platformConfig.full_screen = true;
+    } else if (option == "--frame-stats") {
+      g_platformConfig.frame_stats = true;
     } else if (option == "--redraw-all") {
       g_boardConfig.keepUnchangedBands = false;
     } else if (option == "--frames") {

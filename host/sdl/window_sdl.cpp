@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "host/dinput.h"
+#include "host/frame_pacing.h"
 #include "host/host.h"
 #include "events/record.h"
 #include "host/win32.h"
@@ -265,8 +266,12 @@ bool SdlStart(std::string& error) {
 
 void SdlCreateWindow(const char* title, int width, int height) {
   if (g_window) SdlDestroyWindow();
+  // In real pixels on a high-DPI desktop; full screen on the desktop's own
+  // mode (no change of mode), when asked.
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (g_platformConfig.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                              height, flags);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
   }
@@ -366,9 +371,12 @@ void SdlPresentConsoleIfShown(void) {
 void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                      const DisplayRect* changed, int count) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0, changed, count);
-  g_showingFrame = true;
+  // As a display's retrace: the frame waits for the tick and then shows, so
+  // that frames appear a tick apart however long each took to draw.
   if (vsync) SdlWaitRetrace();
+  Show(top_row, width, height, pitch, true, 0, changed, count);
+  NoteFrameShown();
+  g_showingFrame = true;
 }
 
 // Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
