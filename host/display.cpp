@@ -89,8 +89,8 @@ static void PrintFramePacing(void) {
   }
   std::fprintf(stderr,
                "quibbletronix: frame intervals: %ld, median %.2f ms, 99th percentile %.2f ms, "
-               "longest %.2f ms\n",
-               p.intervals, p.median_ms, p.p99_ms, p.max_ms);
+               "longest %.2f ms, %.1f frames a second\n",
+               p.intervals, p.median_ms, p.p99_ms, p.max_ms, p.rate_fps);
 }
 
 void PlatformFinish(void) {

@@ -33,6 +33,9 @@ FramePacing PacingOf(std::vector<double>& intervals_ms) {
   FramePacing p;
   p.intervals = static_cast<long>(intervals_ms.size());
   if (intervals_ms.empty()) return p;
+  double sum = 0;
+  for (double ms : intervals_ms) sum += ms;
+  p.rate_fps = sum > 0 ? 1000.0 * static_cast<double>(p.intervals) / sum : 0;
   std::sort(intervals_ms.begin(), intervals_ms.end());
   p.median_ms = Rank(intervals_ms, 0.5);
   p.p99_ms = Rank(intervals_ms, 0.99);

@@ -12,6 +12,7 @@ void NoteFrameNotShown(void);
 struct FramePacing {
   long intervals = 0;            // how many were measured
   double median_ms = 0, p99_ms = 0, max_ms = 0;
+  double rate_fps = 0;  // frames a second over the intervals measured
 };
 // The figures of the intervals in ms (nearest-rank percentiles; the
 // intervals are sorted in place).

@@ -81,4 +81,36 @@ TEST(FullScreen, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWind
   EXPECT_GT(last.Count(Grey), 10000) << "the arena shows";
 }
 
+TEST(FullScreen, TheGameStartsInFullScreenWhenAskedAndMeasuresItsFrames) {
+  SKIP_WITHOUT_TOOLS();
+  Display x("1920x1080");
+  ASSERT_FALSE(x.name().empty());
+  WindowManager wm(x);
+  if (!wm.running()) GTEST_SKIP() << "needs openbox (tools/setup)";
+  DisplayLibrariesMayLeak quiet;
+  Game game(x, {"--frames", "100000", "--full-screen", "--frame-stats"});
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  std::vector<int> g;
+  for (int i = 0; i < 40 && (g = x.Geometry(window)) != std::vector<int>{0, 0, 1920, 1080}; i++)
+    Wait(250);
+  EXPECT_EQ(g, (std::vector<int>{0, 0, 1920, 1080}));
+  Wait(2000);  // past the first second, which the intervals leave out
+  x.Xdotool("windowactivate --sync " + window + " key --window " + window + " q");
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+  int count = 0;
+  double median = 0, p99 = 0;
+  const std::string err = game.Errors();
+  const size_t at = err.find("frame intervals: ");
+  ASSERT_NE(at, std::string::npos) << err;
+  ASSERT_EQ(std::sscanf(err.c_str() + at, "frame intervals: %d, median %lf ms, 99th percentile %lf",
+                        &count, &median, &p99),
+            3)
+      << err;
+  EXPECT_GT(count, 30);
+  EXPECT_LE(median, p99);
+  EXPECT_GT(median, 10.0) << "the frames keep the window's 60 Hz pace";
+}
+
 }  // namespace

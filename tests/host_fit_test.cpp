@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/fit.h"
+#include "host/frame_pacing.h"
 #include "tests/png_read.h"
 #include "tests/shell_run.h"
 
@@ -66,6 +67,26 @@ TEST(HostFit, ModeNames) {
   EXPECT_FALSE(ParseFitMode("", m));
 }
 
+TEST(HostFramePacing, MedianAndNinetyNinthPercentileByNearestRank) {
+  std::vector<double> none;
+  EXPECT_EQ(PacingOf(none).intervals, 0);
+  // 98 steady intervals and two late ones: the 99th percentile is the
+  // 99th of 100 in order, the first late one.
+  std::vector<double> ms(98, 16.7);
+  ms.push_back(25.0);
+  ms.push_back(40.0);
+  FramePacing p = PacingOf(ms);
+  EXPECT_EQ(p.intervals, 100);
+  EXPECT_DOUBLE_EQ(p.median_ms, 16.7);
+  EXPECT_DOUBLE_EQ(p.p99_ms, 25.0);
+  EXPECT_DOUBLE_EQ(p.max_ms, 40.0);
+  EXPECT_NEAR(p.rate_fps, 100 * 1000.0 / (98 * 16.7 + 65), 1e-9);
+  std::vector<double> one = {12.5};
+  p = PacingOf(one);
+  EXPECT_DOUBLE_EQ(p.median_ms, 12.5);
+  EXPECT_DOUBLE_EQ(p.p99_ms, 12.5);
+}
+
 // A headless run's last frame (--screenshot) and its trace.
 struct Picture {
   int code = -1;
@@ -107,6 +128,13 @@ TEST(HostFit, TheBoardDrawsAtTheFittedSizeOfTheWindow) {
     EXPECT_EQ(p.w, c.w) << c.options;
     EXPECT_EQ(p.h, c.h) << c.options;
   }
+}
+
+TEST(HostFit, HeadlessFramesReachNoWindowSoTheirIntervalsAreNotMeasured) {
+  Picture p = RunAndShoot("--frame-stats");
+  EXPECT_EQ(p.code, 0);
+  EXPECT_NE(p.err.find("frame intervals: too few frames were shown in a window"), std::string::npos)
+      << p.err;
 }
 
 TEST(HostFit, AResizeBetweenFramesKeepsTheGameAndDrawsAtTheNewSize) {
