@@ -363,5 +363,15 @@ int BoardCellWidth(void);
 // ---- Recorder (record.cpp) ----
 
 extern std::vector<BoardCall>* g_boardRecorder;
-BoardCall& RecordBoardCall(BoardCall::Kind kind);
+// RecordName(arguments) appends the call Name of board/calls.def to the
+// recorder, when one is set, and answers its record (for the result, once
+// the call has one) or null.
+#define BOARD_CALL(Name, Result, Function, ...)                                   \
+  inline BoardCall::Name* Record##Name(BOARD_COMMAS(BOARD_PARAMETER, __VA_ARGS__)) { \
+    if (!g_boardRecorder) return nullptr;                                         \
+    BoardCall& kept = g_boardRecorder->emplace_back(                              \
+        BoardCall{BoardCall::Name{BOARD_COMMAS(BOARD_KEEP, __VA_ARGS__)}});       \
+    return &std::get<BoardCall::Name>(kept.record);                               \
+  }
+#include "board/calls.def"
 void ForgetReplayedTextures(void);
