@@ -1,6 +1,10 @@
 // The board library's calls: each is recorded when a recorder is set, its
 // values are checked, and the render state, the frame buffer or the
-// texture memory are changed or drawn into.
+// texture memory are changed or drawn into. They reproduce the board's one
+// screen mode (640 by 480, origin lower left, with a w-buffer and a front
+// and back buffer), its compares and blend factors, and the library's
+// shorthand settings as the general combines they stand for; raster.cpp
+// says how the board draws with them.
 #include <algorithm>
 
 #include "board/internal.h"
@@ -123,7 +127,7 @@ void grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rgb_df,
     return;
   }
   // The depth buffer takes the auxiliary memory, so there is no alpha
-  // buffer: the alpha factors are kept but change no pixel.
+  // buffer. kept: the alpha factors are held but change no pixel.
   g_boardState.rgbSrc = rgb_sf, g_boardState.rgbDst = rgb_df;
   g_boardState.alphaSrc = alpha_sf, g_boardState.alphaDst = alpha_df;
 }

@@ -48,6 +48,7 @@ uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bili
 // The texel at u, v in 1/128 of a texel (texel centres at 64): bilinear
 // weights of 7 bits each way, each channel (sum of texel * weight products
 // + 8192) >> 14, one rounding. Inline, for the text's span.
+// kept: 7-bit weights and one rounding, as the board filtered; the text shows them.
 inline uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bilinear) {
   auto wrap = [](int i, int mask, bool clamp) { return clamp ? std::clamp(i, 0, mask) : i & mask; };
   if (!bilinear) {

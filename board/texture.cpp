@@ -1,11 +1,13 @@
 // Texture memory and texel fetch. Each texture unit has BOARD_TMU_BYTES of
-// memory, handed out front to back and never given back before shut-down,
-// as the game's textures live as long as the device. One level per texture
-// (the game uses no mipmaps); texels are kept decoded to 0xAARRGGBB so that
-// filtering reads them directly.
+// memory, handed out front to back (kept: never given back before
+// shut-down, as the game's textures live as long as the device). One level
+// per texture (the game uses no mipmaps); texels are kept decoded to
+// 0xAARRGGBB so that filtering reads them directly. It reproduces the
+// board's 16-bit texel formats (ARGB 1555, RGB 565, ARGB 4444, widened by
+// bit replication) and its filtering: point sampled, or bilinear with 7-bit
+// weights and texel centres at half texels, wrapped or clamped at the border.
 #include <algorithm>
 #include <cmath>
-
 
 #include "board/internal.h"
 
