@@ -38,9 +38,7 @@ void BoardFinish(void);
 // value, the texels of a download as 16-bit words (filled by the download,
 // which knows how many there are), and nothing of the window, the hardware
 // record or the compression table.
-struct BoardNotKept {
-  bool operator==(const BoardNotKept&) const = default;
-};
+struct BoardNotKept {};
 template <class T> struct BoardKeptOf { using type = T; };
 template <> struct BoardKeptOf<const GrVertex*> { using type = GrVertex; };
 template <> struct BoardKeptOf<const void*> { using type = std::vector<uint16_t>; };
@@ -79,7 +77,6 @@ struct BoardCall {
   struct Name {                                                                        \
     BOARD_EACH(BOARD_FIELD, __VA_ARGS__)                                               \
     [[no_unique_address]] BoardKeptResult<Result> result{};                            \
-    static constexpr Kind kind = k##Name;                                              \
     static constexpr bool replayed = Replayed;                                         \
     static constexpr auto call = &::Function;                                          \
     auto Arguments() const { return std::tie(BOARD_COMMAS(BOARD_NAME, __VA_ARGS__)); } \

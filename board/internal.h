@@ -365,8 +365,8 @@ int BoardCellWidth(void);
 
 extern std::vector<BoardCall>* g_boardRecorder;
 // RecordName(arguments) appends the call Name of board/calls.def to the
-// recorder, when one is set, and answers its record (for the result, once
-// the call has one) or null.
+// recorder and answers its record, for the call to fill in its result or
+// texels; null when no recorder is set.
 #define BOARD_CALL(Name, Result, Function, ...)                                   \
   inline BoardCall::Name* Record##Name(BOARD_COMMAS(BOARD_PARAMETER, __VA_ARGS__)) { \
     if (!g_boardRecorder) return nullptr;                                         \
