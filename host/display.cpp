@@ -28,39 +28,28 @@ void KeepFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch) 
   g_lastWidth = width;
   g_lastHeight = height;
 }
-}  // namespace
 
-void DisplayOpen(int, int) {
+void OpenDisplay(int, int) {
   g_lastReachedWindow = false;
   g_open = true;
   g_active = true;
 }
 
-void DisplayClose(void) {
+void CloseDisplay(void) {
   g_open = false;
   g_active = false;
 }
 
-void DisplaySetActive(bool active) { g_active = active; }
+void SetDisplayActive(bool active) { g_active = active; }
 
-// The client area the game knows (the window's, or while a demo plays the
-// demo's, see ConsoleResize) in real pixels, and the picture's place in it.
-bool DisplayDrawSize(int& width, int& height) {
-  ConsoleState client = ConsoleQuery();
-  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;  // headless: a unit is a pixel
-  if (!g_platformConfig.headless && !SdlGetDrawableSize(units_w, units_h, pixels_w, pixels_h))
-    return false;
-  FitRect place = FitPictureInPixels(client.width, client.height, units_w, units_h, pixels_w,
-                                     pixels_h, g_platformConfig.fit);
-  if (place.w <= 0 || place.h <= 0) return false;  // a window made as small as it goes
-  width = place.w, height = place.h;
-  return true;
-}
+}  // namespace
 
 bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
 
-void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+namespace {
+
+void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                     const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
@@ -80,8 +69,22 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
   }
 }
 
+// The client area the game knows (the window's, or while a demo plays the
+// demo's, see ConsoleResize) in real pixels, and the picture's place in it.
+bool DrawSizeOfDisplay(int& width, int& height) {
+  ConsoleState client = ConsoleQuery();
+  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;  // headless: a unit is a pixel
+  if (!g_platformConfig.headless && !SdlGetDrawableSize(units_w, units_h, pixels_w, pixels_h))
+    return false;
+  FitRect place = FitPictureInPixels(client.width, client.height, units_w, units_h, pixels_w,
+                                     pixels_h, g_platformConfig.fit);
+  if (place.w <= 0 || place.h <= 0) return false;  // a window made as small as it goes
+  width = place.w, height = place.h;
+  return true;
+}
+
 // --frame-stats: how steady the frames came in the window.
-static void PrintFramePacing(void) {
+void PrintFramePacing(void) {
   FramePacing p = PacingSoFar();
   if (p.intervals == 0) {
     std::fprintf(stderr, "quibbletronix: frame intervals: too few frames were shown in a window\n");
@@ -92,6 +95,11 @@ static void PrintFramePacing(void) {
                "longest %.2f ms, %.1f frames a second\n",
                p.intervals, p.median_ms, p.p99_ms, p.max_ms, p.rate_fps);
 }
+
+}  // namespace
+
+const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive,
+                                  DrawSizeOfDisplay};
 
 void PlatformFinish(void) {
   if (g_platformConfig.frame_stats) PrintFramePacing();
