@@ -29,10 +29,11 @@ struct BoardConfig {
 };
 extern BoardConfig g_boardConfig;
 
-// The size the board draws the game's 640x480 screen at, in real pixels:
-// the host asks for the rectangle the 3D picture takes in the window (for
-// example the largest 4:3 one in the drawable area, or any other shape to
-// stretch it). The game keeps drawing in 640x480; the board maps its
+// The size the board draws the game's 640x480 screen at, in real pixels,
+// set by hand (tests, benchmarks); the game's board follows the display
+// instead, which asks for the rectangle the 3D picture takes in the window
+// (the largest 4:3 one in the drawable area, or any other shape to stretch
+// it). The game keeps drawing in 640x480; the board maps its
 // vertices, lines, text and dither onto the pixels asked for. The size
 // takes effect at the start of the next frame (the first drawing call after
 // a swap): the frame being drawn is finished and shown at its size, and the

@@ -92,9 +92,10 @@ static std::vector<uint64_t> s_shownCells;
 static std::vector<DisplayRect> s_changedRects;
 
 // The size and samples the configuration asks for: its width by height, or
-// the display's size, or the scale's whole multiple of 640x480. The samples are fewer where the
-// grid would pass BOARD_MAX_SIZE points a side (4x4 samples of a 4K screen
-// would take over a gigabyte): a huge picture has the smallest steps anyway.
+// the display's size, or the scale's whole multiple of 640x480. The
+// samples are fewer where the grid would pass BOARD_MAX_SIZE points a side
+// (4x4 samples of a 4K screen would take over a gigabyte): a picture that
+// large has the smallest steps anyway.
 static void WantedLayout(int& width, int& height, int& samples) {
   const BoardConfig& c = g_boardConfig;
   int scale = std::clamp(c.scale, 1, 4);

@@ -29,7 +29,7 @@ Shot StillScreenshot(const Display& x, const std::string& window, const std::str
   return now;
 }
 
-TEST(FullScreen, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWindow) {
+TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWindow) {
   SKIP_WITHOUT_TOOLS();
   Display x("1920x1080");
   ASSERT_FALSE(x.name().empty());
@@ -81,7 +81,7 @@ TEST(FullScreen, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWind
   EXPECT_GT(last.Count(Grey), 10000) << "the arena shows";
 }
 
-TEST(FullScreen, TheGameStartsInFullScreenWhenAskedAndMeasuresItsFrames) {
+TEST(FullScreenWindow, TheGameStartsInFullScreenWhenAskedAndMeasuresItsFrames) {
   SKIP_WITHOUT_TOOLS();
   Display x("1920x1080");
   ASSERT_FALSE(x.name().empty());
