@@ -3,7 +3,8 @@
 // the score and the pause sign as text) is recorded once as board calls
 // and replayed through the board at scale 1, 2 and 4, on one thread and on
 // every core, and at the 4:3 frames of a 1080p and a 4K screen (1440x1080,
-// 2880x2160) on one, two and every core, also with 2x2 samples. Prints
+// 2880x2160) on one, two and every core, also with 2x2 samples and in
+// 16-bit colour. Prints
 // frames per second, shown pixels per second and drawn (shaded) pixels per
 // second.
 #include <benchmark/benchmark.h>
@@ -96,12 +97,14 @@ long CountFragments(void) {
 }
 
 // Opens the board at scale times 640x480, or at width by height when set.
-void OpenBoard(int scale, int threads, int width = 0, int height = 0, int samples = 1) {
+void OpenBoard(int scale, int threads, int width = 0, int height = 0, int samples = 1,
+               bool color16 = false) {
   grGlideShutdown();
   g_boardConfig = BoardConfig{};
   g_boardConfig.scale = scale;
   g_boardConfig.threads = threads;
   g_boardConfig.samples = samples;
+  g_boardConfig.color16 = color16;
   BoardSetDrawnSize(width, height);
   g_boardConfig.keepUnchangedBands = false;  // the same frame again: every band is drawn
   grGlideInit();
@@ -144,7 +147,7 @@ void BM_BoardFrame(benchmark::State& st) {
 // shown (to no window).
 void BM_BoardScreen(benchmark::State& st) {
   int height = (int)st.range(0), threads = (int)st.range(1), samples = (int)st.range(2);
-  OpenBoard(1, threads, height * 4 / 3, height, samples);
+  OpenBoard(1, threads, height * 4 / 3, height, samples, st.range(3) != 0);
   ReplayFrames(st, threads, height * height / (480.0 * 480.0), samples, true);
 }
 
@@ -161,8 +164,10 @@ void ScreenArgs(benchmark::internal::Benchmark* b) {
   for (int height : {1080, 2160})
     for (int threads : {1, 2, cores})
       for (int samples : {1, 2})
-        if (samples == 1 || height == 1080) b->Args({height, threads, samples});
-  b->ArgNames({"height", "threads", "aa"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+        if (samples == 1 || height == 1080) b->Args({height, threads, samples, 0});
+  // The 16-bit look at 1080p, without and with samples, on two threads.
+  for (int samples : {1, 2}) b->Args({1080, 2, samples, 1});
+  b->ArgNames({"height", "threads", "aa", "color16"})->Unit(benchmark::kMicrosecond)->UseRealTime();
 }
 BENCHMARK(BM_BoardScreen)->Apply(ScreenArgs);
 

@@ -215,11 +215,11 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (y0 >= y1) return;
-  if (g_boardUseAvx2 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
+  if (g_boardUseAvx2 && target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
     RasterGouraudAvx2(t, target, y0, y1);
     return;
   }
-  if (g_boardUseAvx2 && t.fast == kFastText && t.bilinear) {
+  if (g_boardUseAvx2 && target.c32 && t.fast == kFastText && t.bilinear) {
     RasterTextAvx2(t, target, y0, y1);
     return;
   }
@@ -244,7 +244,7 @@ static inline int64_t RoundToGrid(float v) {
 
 static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaque,
                                     const BoardTexture* tex) {
-  if (color16 || s.depthMode != GR_DEPTHBUFFER_WBUFFER || s.depthFunc != GR_CMP_LEQUAL ||
+  if (s.depthMode != GR_DEPTHBUFFER_WBUFFER || s.depthFunc != GR_CMP_LEQUAL ||
       !s.depthMask || s.rgbSrc != GR_BLEND_SRC_ALPHA || s.rgbDst != GR_BLEND_ONE_MINUS_SRC_ALPHA ||
       s.alphaTest != GR_CMP_ALWAYS)
     return kFastNone;
@@ -257,7 +257,7 @@ static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaq
     return k.function == GR_COMBINE_FUNCTION_SCALE_OTHER && k.factor == GR_COMBINE_FACTOR_ONE &&
            k.other == GR_COMBINE_OTHER_TEXTURE && !k.invert;
   };
-  if (tex && texelOnly(c) && texelOnly(a) && s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
+  if (!color16 && tex && texelOnly(c) && texelOnly(a) && s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
       s.texAlphaFunction == GR_COMBINE_FUNCTION_LOCAL)
     return kFastText;
   return kFastNone;

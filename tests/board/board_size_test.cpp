@@ -58,6 +58,14 @@ TEST_F(BoardSizeTest, ASceneAtANonIntegerSizeIsWhatTheReferencePathDraws) {
   ASSERT_NO_FATAL_FAILURE(ExpectEveryPathDrawsTheSame(DrawRandomScene, 13));
 }
 
+TEST_F(BoardSizeTest, The16BitLookOnEveryPathIsTheReferencePathsPicture) {
+  color16_ = true;
+  for (auto scene : {DrawRandomScene, DrawMoreStates})
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryPathDrawsTheSame(scene, 17));
+  width_ = 1440, height_ = 1080;
+  ASSERT_NO_FATAL_FAILURE(ExpectEveryPathDrawsTheSame(DrawMoreStates, 18));
+}
+
 TEST_F(BoardSizeTest, ThreadsDrawWhatOneThreadDrawsAtANonIntegerSize) {
   auto draw = [&](int samples, bool color16, int threads) {
     OpenSized(1440, 1080, samples, color16, threads);
