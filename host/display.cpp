@@ -52,19 +52,15 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
                     const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
-  if (g_platformConfig.headless) return;
   bool reaches = DisplayIsActive();
   // What changed is told against the frame presented before: of use only
   // when that one reached the window too.
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
-  if (reaches) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
-  } else if (vsync) {
-    // Handed back to the desktop: nothing is shown, but the swap still
-    // keeps the pace of the display.
-    SdlWaitRetrace();
-  }
+  if (reaches) Platform().show_frame(top_row, width, height, pitch, changed, count);
+  // Handed back to the desktop nothing is shown, but the swap still keeps
+  // the pace of the display.
+  if (vsync) Platform().wait_retrace();
 }
 
 }  // namespace
