@@ -52,8 +52,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
   DITerm();
-  CloseTrace();
-  std::exit(code);
+  std::exit(CloseTrace() ? code : 1);
 }
 
 void DrawHeadsUpText(void) {
@@ -202,8 +201,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     grGlideShutdown();
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
-    std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
-                 DataDir[0] ? "/" : "", CharPictureName(failed));
+    std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
     CloseTrace();
     std::exit(1);
   }
@@ -226,6 +224,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   }
   DITerm();
   grGlideShutdown();
-  CloseTrace();
+  // A trace asked for and not written is a failure.
+  if (!CloseTrace()) return 1;
   return static_cast<int>(msg.wParam);
 }
