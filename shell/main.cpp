@@ -4,8 +4,8 @@
 #include <string>
 
 #include "files/standard_descriptors.h"
-#include "platform/platform.h"
-#include "platform/win32.h"
+#include "host/host.h"
+#include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/options.h"
 

@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "board/board.h"
+#include "events/record.h"
+#include "events/script_input.h"
 #include "files/file_identity.h"
 #include "files/output_file.h"
 #include "files/printable.h"
-#include "platform/board.h"
-#include "platform/clock.h"
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/record.h"
-#include "platform/script_input.h"
+#include "host/clock.h"
+#include "host/dinput.h"
+#include "host/host.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 
