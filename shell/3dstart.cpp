@@ -158,7 +158,11 @@ void StepBall(void) {
   Ball.ox = Ball.eye.x;
   Ball.oy = Ball.eye.y;
   Ball.oz = Ball.eye.z;
-  if (Pause) dt2 = 0;
+  // A frame longer than a quarter of a second is a stall of the process
+  // (stopped, suspended, held in a debugger), not play: the ball waits it
+  // out as if paused.
+  const float kLongestBallStep = 0.25f;
+  if (Pause || dt2 > kLongestBallStep) dt2 = 0;
   Ball.eye.x += dt2 * Ball.dx;
   Ball.eye.y += dt2 * Ball.dy;
   Ball.eye.z += dt2 * Ball.dz;

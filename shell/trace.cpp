@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "files/exit_status.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "shell/3dstart.h"
@@ -18,7 +19,9 @@ files::OutputFile g_trace;
 std::string g_tracePath;
 bool g_exitHooked = false;
 
-void CloseTraceAtExit(void) { CloseTrace(); }
+void CloseTraceAtExit(void) {
+  if (!CloseTrace()) files::MarkExitFailure();
+}
 }  // namespace
 
 bool OpenTrace(const std::string& path, std::string& error) {

@@ -1,11 +1,13 @@
 // The program's own files through the real program: every option and path
 // is checked before any output is opened, no output may name an input or
-// another output, the trace's write errors end the run with code 1,
-// standard output closed does not send the console into a file, inputs
-// that are no files are refused at once, and what is echoed of bad input
-// stays one printable line.
+// another output, the trace's and the screenshot's write errors end the
+// run with code 1 and leave what was there, standard output closed does
+// not send the console into a file, inputs and pictures that are no files
+// are refused at once, the system's own cause is told, and what is echoed
+// of bad input stays one printable line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,6 +179,67 @@ TEST_F(ShellFiles, EchoedInputIsOneBoundedPrintableLine) {
       EXPECT_TRUE(byte >= 0x20 && byte != 0x7F) << c.option << ": byte " << i;
     }
   }
+}
+
+TEST_F(ShellFiles, AScreenshotThatCannotBeWrittenLeavesWhatWasThere) {
+  // A device node of its own (the kind of /dev/full), which a failed write
+  // once removed; and an old screenshot, which a failed write once emptied.
+  const bool device = mknod("full", S_IFCHR | 0600, makedev(1, 7)) == 0;
+  std::ofstream("shot.png") << "an old screenshot";
+  const struct {
+    const char* target;
+    const char* limits;  // before the program
+    const char* why;
+  } cases[] = {
+      {"full", "", "No space left on device"},
+      {"shot.png", "trap '' XFSZ; ulimit -f 1;", "File too large"},
+  };
+  for (const auto& c : cases) {
+    if (std::string(c.target) == "full" && !device) continue;  // no right to make the node
+    Outcome o = Run(std::string("--screenshot ") + c.target, c.limits);
+    EXPECT_EQ(o.code, 1) << c.target;
+    EXPECT_EQ(o.err, std::string("quibbletronix: cannot write the screenshot \"") + c.target +
+                         "\": " + c.why + "\n");
+  }
+  struct stat st;
+  EXPECT_TRUE(!device || (lstat("full", &st) == 0 && S_ISCHR(st.st_mode)));
+  EXPECT_EQ(ReadFile("shot.png"), "an old screenshot");
+  EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()),
+            3 + device) << "no temporary is left behind";
+}
+
+TEST_F(ShellFiles, APictureThatIsNoFileIsRefusedAtOnceWithItsPath) {
+  CopyCharPictures("data", "0.pcx");
+  ASSERT_EQ(mkfifo("data/0.pcx", 0600), 0);
+  CopyCharPictures("gone", "3.pcx");
+  const struct {
+    const char* data;
+    const char* path;  // as the message gives it, with one '/'
+    const char* why;   // the reader's line on the console
+  } cases[] = {
+      {"data/", "data/0.pcx", "It cannot be read: it is a FIFO, not a file"},
+      {"gone", "gone/3.pcx", "It cannot be read: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = Run(std::string("--data ") + c.data, "timeout 20");
+    EXPECT_EQ(o.code, 1) << c.data;
+    EXPECT_EQ(o.err, std::string("quibbletronix: cannot load the picture ") + c.path + "\n");
+    EXPECT_NE(o.out.find(std::string(c.path) + "\n" + c.why + "\n"), std::string::npos)
+        << c.data << ": " << o.out;
+  }
+}
+
+TEST_F(ShellFiles, TheSystemsOwnCauseIsTold) {
+  // Only descriptors 0 to 2 and two free: the trace and the demo take
+  // those, and the console font finds none. (A shell of its own drops what
+  // the test's runner left open and sets the limit past the redirections.)
+  const std::string limited =
+      R"(bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; )"
+      R"(if ((n > 2)); then eval "exec $n>&-"; fi; done; ulimit -n 5 && exec "$@"' bash)";
+  Outcome o = Run("--trace trace.tsv --record demo.txt", limited);
+  EXPECT_EQ(o.code, 1);
+  EXPECT_NE(o.err.find("cannot be read: Too many open files"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("missing"), std::string::npos) << o.err;
 }
 
 }  // namespace
