@@ -56,6 +56,9 @@ void WriteTraceLine(long frame) {
       frame, dt2, Ball.eye.x, Ball.eye.y, Ball.eye.z, Ball.dx, Ball.dy, Ball.dz, Score, Pause,
       Comp, CameraMode, Camera.x, Camera.y, Camera.z, Camera.yaw, Camera.pitch, Bricks[paddle].x,
       Bricks[paddle].y, in_play, fading);
+  // Each frame's line reaches the file as the frame ends, for a reader of
+  // a FIFO that follows the run.
+  g_trace.Flush();
 }
 
 bool CloseTrace(void) {
