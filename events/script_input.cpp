@@ -228,7 +228,8 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
       events.push_back(e);
     }
     if (!ok) {
-      error = name + ":" + std::to_string(number) + ": " + why;
+      // The reason quotes the line's words: shown bounded and printable.
+      error = files::Printable(name) + ":" + std::to_string(number) + ": " + files::Printable(why);
       return false;
     }
   }

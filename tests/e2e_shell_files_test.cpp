@@ -157,6 +157,9 @@ TEST_F(ShellFiles, AnInputThatIsNoFileOrTooLargeIsRefusedAtOnce) {
 }
 
 TEST_F(ShellFiles, EchoedInputIsOneBoundedPrintableLine) {
+  std::ofstream("escape.txt") << "1 key down \033[2J\r\n";
+  std::ofstream("nul.txt") << std::string("1 key\0 down P\n", 14);
+  std::ofstream("huge.txt") << "1 " << std::string(10u << 20, 'w') << "\n";
   const struct {
     const char* option;
     const char* shown;  // part of the line
@@ -167,6 +170,9 @@ TEST_F(ShellFiles, EchoedInputIsOneBoundedPrintableLine) {
       {"\"--$(head -c 100000 /dev/zero | tr '\\0' w)\"", "wwwww..."},
       {"--data \"$(printf 'no\\tsuch')\"", "no\\x09such"},
       {"--trace \"$(printf 'no/such\\001/t')\"", "no/such\\x01/t"},
+      {"--input escape.txt", "escape.txt:1: unknown key \"\\x1B[2J\" (try"},
+      {"--input nul.txt", "nul.txt:1: unknown event \"key\\x00\""},
+      {"--input huge.txt", "huge.txt:1: unknown event \"wwwww"},
   };
   for (const auto& c : cases) {
     Outcome o = Run(c.option);
