@@ -3,12 +3,13 @@
 // pixels, white being transparent. Progress goes to the console.
 //
 // Files are handled with care beyond what well-formed pictures need: a
-// size that would make the buffers absurd, a file that ends early, a run
-// that crosses the end of a scan line or a palette that does not fit in the
-// file each fail with a console line, and nothing is read or written
-// outside the buffers. Scan lines are as long as the header's bytes per
-// line, when that covers the width, so that padded odd-width files decode
-// right; the padding is dropped.
+// path that is no regular file (a FIFO is not waited on), a size that would
+// make the buffers absurd, a file that ends early, a run that crosses the
+// end of a scan line or a palette that does not fit in the file or overlaps
+// the image data each fail with a console line, and nothing is read or
+// written outside the buffers. Scan lines are as long as the header's bytes
+// per line, when that covers the width, so that padded odd-width files
+// decode right; the padding is dropped.
 #include "assets/pcx.h"
 
 #include <unistd.h>
@@ -190,7 +191,8 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
   unsigned char palette[kPaletteBytes];
   long paletteStart = 0;
   if (h.planes == 1) {
-    if (!ReadEofPalette(f, palette, &paletteStart)) return Refuse("The file is too short for its palette");
+    if (!ReadEofPalette(f, palette, &paletteStart))
+      return Refuse("The file is too short for its palette");
     PrintLine("Using eof palette");
   } else {
     PrintLine("Using 24 bit color");
@@ -241,8 +243,8 @@ int ReadPcx(const char* fname, int* width, int* height) {
     why = std::strerror(errno);
     close(fd);
   }
-  // Each read leaves an empty "egad.txt" in the working directory; a link
-  // or anything else in its place is left alone.
+  // kept: each read leaves an empty "egad.txt" in the working directory;
+  // a link or anything else in its place is left alone.
   files::MakeEmptyFile("egad.txt");
   std::snprintf(MyS, sizeof MyS, "%s", fname);
   Print(MyS);

@@ -71,7 +71,8 @@ void PlatformFinish(void) {
   if (path.empty()) return;
   // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
+    std::fprintf(stderr,
+                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
                  files::Printable(path).c_str());
     files::MarkExitFailure();
     return;

@@ -36,7 +36,8 @@ class Stall : public ScratchDirTest {
       out << line << "\n";
     }
     out.close();
-    EXPECT_EQ(RunProgram(dir_.string(), "--headless --input jumped.txt --trace jumped.tsv").code, 0);
+    const std::string options = "--headless --input jumped.txt --trace jumped.tsv";
+    EXPECT_EQ(RunProgram(dir_.string(), options).code, 0);
     bool header = false;
     return ParseTrace(ReadFile("jumped.tsv"), header);
   }

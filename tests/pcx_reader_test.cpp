@@ -86,8 +86,9 @@ TEST_F(PcxReadTest, AZeroCountRunTakesItsValueAndAppendsNothing) {
 }
 
 TEST_F(PcxReadTest, DocumentedFailuresPrintTheirLines) {
-  EXPECT_EQ(ReadCaptured("missing.pcx").lines,
-            (std::vector<std::string>{"missing.pcx", "It cannot be read: No such file or directory"}));
+  const std::vector<std::string> missing = {"missing.pcx",
+                                            "It cannot be read: No such file or directory"};
+  EXPECT_EQ(ReadCaptured("missing.pcx").lines, missing);
   EXPECT_EQ(ReadCaptured("missing.pcx").ok, 0);
   // Only a regular file is read: a FIFO is refused, not waited on.
   ASSERT_EQ(mkfifo("fifo.pcx", 0600), 0);
