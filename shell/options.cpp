@@ -258,9 +258,17 @@ int ParseOptions(int argc, char** argv) {
   // Every output is checked before any is opened, and none may be one of
   // the run's inputs or another output: a start that is refused changes no
   // file. The screenshot, written at exit, says there when it cannot be.
-  const std::vector<Output> outputs = {{"--trace", trace_file, "the trace file"},
-                                       {"--record", record_file, "the demo file"},
-                                       {"--screenshot", g_platformConfig.screenshot_file, nullptr}};
+  // The empty "egad.txt" that the picture reader leaves in the working
+  // folder counts as one (an input or a demo there would be emptied),
+  // unless a link is in its place, which the reader leaves alone.
+  static const std::string kEgad = "egad.txt";
+  struct stat egad;
+  const bool egadLink = lstat(kEgad.c_str(), &egad) == 0 && S_ISLNK(egad.st_mode);
+  std::vector<Output> outputs;
+  if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
+  outputs.push_back({"--trace", trace_file, "the trace file"});
+  outputs.push_back({"--record", record_file, "the demo file"});
+  outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
   std::string error;
   for (const Output& out : outputs) {
     if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {

@@ -69,6 +69,7 @@ TEST_F(ShellFiles, ARefusedStartChangesNoFile) {
 TEST_F(ShellFiles, AnOutputOverAnInputOrAnotherOutputIsRefusedNamingBoth) {
   CopyCharPictures("data");
   std::ofstream("in.txt") << "1 key down P\n";
+  std::ofstream("egad.txt") << "1 key down P\n";  // a user's script by that name
   fs::create_symlink("in.txt", "link.txt");
   const std::string picture = ReadFile("data/0.pcx");
   const struct {
@@ -84,6 +85,8 @@ TEST_F(ShellFiles, AnOutputOverAnInputOrAnotherOutputIsRefusedNamingBoth) {
       {"--input link.txt --trace ./in.txt", "--trace \"./in.txt\"", "--input \"link.txt\""},
       {"--trace new.tsv --record ./new.tsv", "--record \"./new.tsv\"", "--trace \"new.tsv\""},
       {"--trace new.tsv --screenshot out/../new.tsv", "out/../new.tsv", "new.tsv"},
+      {"--input in.txt --record egad.txt", "--record \"egad.txt\"", "reader's \"egad.txt\""},
+      {"--input ./egad.txt", "reader's \"egad.txt\"", "--input \"./egad.txt\""},
   };
   for (const auto& c : cases) {
     Outcome o = Run(c.options);
@@ -94,6 +97,7 @@ TEST_F(ShellFiles, AnOutputOverAnInputOrAnotherOutputIsRefusedNamingBoth) {
     EXPECT_EQ(o.out, "") << c.options << ": the game did not start";
     EXPECT_EQ(ReadFile("data/0.pcx"), picture) << c.options;
     EXPECT_EQ(ReadFile("in.txt"), "1 key down P\n") << c.options;
+    EXPECT_EQ(ReadFile("egad.txt"), "1 key down P\n") << c.options;
     EXPECT_FALSE(fs::exists("new.tsv")) << c.options;
   }
   // Nothing is lost when two outputs go to /dev/null.
