@@ -1,4 +1,4 @@
-#include "empty_file.h"
+#include "files/empty_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "exit_status.h"
+#include "files/exit_status.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "file_identity.h"
+#include "files/file_identity.h"
 
 namespace files {
 
