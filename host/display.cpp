@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "files/exit_status.h"
+#include "files/printable.h"
 #include "host/host.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
@@ -70,15 +72,17 @@ const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, S
 void PlatformFinish(void) {
   const std::string& path = g_platformConfig.screenshot_file;
   if (path.empty()) return;
+  // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
-                 path.c_str());
+    std::fprintf(stderr,
+                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
+                 files::Printable(path).c_str());
+    files::MarkExitFailure();
     return;
   }
   std::string error;
   if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    std::fflush(nullptr);
-    std::_Exit(1);  // a screenshot that was asked for and not written is a failure
+    files::MarkExitFailure();
   }
 }
