@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "files/exit_status.h"
+#include "files/printable.h"
 #include "host/frame_pacing.h"
 #include "host/host.h"
 #include "host/png_write.h"
@@ -53,29 +55,34 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
                     const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
-  if (g_platformConfig.headless) return;
   bool reaches = DisplayIsActive();
   // What changed is told against the frame presented before: of use only
   // when that one reached the window too.
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
-  if (reaches) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
-  } else {
+  // As a display's retrace: the frame waits for the tick and then shows,
+  // so that frames appear a tick apart however long each took to draw.
+  // Handed back to the desktop nothing is shown, but the swap still keeps
+  // the pace of the display.
+  if (vsync) Platform().wait_retrace();
+  if (!reaches) {
     NoteFrameNotShown();
-    // Handed back to the desktop: nothing is shown, but the swap still
-    // keeps the pace of the display.
-    if (vsync) SdlWaitRetrace();
+    return;
   }
+  int units_w, units_h, pixels_w = 0, pixels_h = 0;
+  Platform().drawable_size(units_w, units_h, pixels_w, pixels_h);
+  Platform().show_frame(top_row, width, height, pitch,
+                        FitPicture(pixels_w, pixels_h, g_platformConfig.fit), changed, count);
+  NoteFrameShown();
 }
 
 // The client area the game knows (the window's, or while a demo plays the
 // demo's, see ConsoleResize) in real pixels, and the picture's place in it.
 bool DrawSizeOfDisplay(int& width, int& height) {
   ConsoleState client = ConsoleQuery();
-  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;  // headless: a unit is a pixel
-  if (!g_platformConfig.headless && !SdlGetDrawableSize(units_w, units_h, pixels_w, pixels_h))
-    return false;
+  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;
+  if (!Platform().drawable_size(units_w, units_h, pixels_w, pixels_h))
+    units_w = units_h = pixels_w = pixels_h = 1;  // no window system: a unit is a pixel
   FitRect place = FitPictureInPixels(client.width, client.height, units_w, units_h, pixels_w,
                                      pixels_h, g_platformConfig.fit);
   if (place.w <= 0 || place.h <= 0) return false;  // a window made as small as it goes
@@ -105,15 +112,17 @@ void PlatformFinish(void) {
   if (g_platformConfig.frame_stats) PrintFramePacing();
   const std::string& path = g_platformConfig.screenshot_file;
   if (path.empty()) return;
+  // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
-                 path.c_str());
+    std::fprintf(stderr,
+                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
+                 files::Printable(path).c_str());
+    files::MarkExitFailure();
     return;
   }
   std::string error;
   if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    std::fflush(nullptr);
-    std::_Exit(1);  // a screenshot that was asked for and not written is a failure
+    files::MarkExitFailure();
   }
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "board/display_port.h"
+#include "events/event.h"
+#include "host/backend.h"
 #include "host/win32.h"
 
 // --- The message queue (messages.cpp) ---
@@ -37,30 +39,14 @@ const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
 
-// --- The SDL window (sdl/window_sdl.cpp); none of these is called headless ---
-bool SdlStart(std::string& error);
-void SdlCreateWindow(const char* title, int width, int height);
-void SdlShowWindow(void);
-void SdlDestroyWindow(void);
-void SdlGetClientSize(int& width, int& height);
-// The client area in the window system's units and in real pixels (on a
-// high-DPI desktop more pixels than units); false without a window.
-bool SdlGetDrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h);
-void SdlGetWindowPosition(int& x, int& y);
-// Takes every pending SDL event and turns it into messages and mouse events.
-// wait_ms > 0 waits that long for a first event (when nothing is animating).
-void SdlPumpEvents(int wait_ms);
-void SdlShowMessageBox(const char* caption, const char* text);
-// Shows the console or the 3D frame, whichever is up now.
-void SdlPresentConsoleIfShown(void);
-// Shows a 3D frame in its place for the fit mode (FitPicture of the
-// drawable area), scaled when it is not drawn at that size; with vsync it
-// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` and `count` as
-// for DisplayPresent.
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const DisplayRect* changed, int count);
-// Sleeps to the next tick of the window's own 60 Hz pace.
-void SdlWaitRetrace(void);
+// --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
+const Backend& Platform(void);
+// A fault of the window system that ends the run: the message is kept for
+// the shell and the run is made to quit.
+void FailPlatform(const std::string& message);
+
+// An input event reaches the window layer and the mouse device.
+void TakeInputEvent(const InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
@@ -73,4 +59,3 @@ int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
 // and "vkN" for a code without a name of its own.
 std::string KeyNameFromVk(int vk);
-int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it
