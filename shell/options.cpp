@@ -15,8 +15,8 @@
 #include "host/clock.h"
 #include "host/dinput.h"
 #include "host/host.h"
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/journal.h"
+#include "events/whole_number.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 
@@ -47,22 +47,12 @@ const char kUsage[] =
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
-bool ParseNumber(const char* text, long min, long max, long& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < min || value > max) return false;
-  out = value;
-  return true;
-}
-
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
   long w, h;
   std::string first(text, static_cast<size_t>(x - text));
-  if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
+  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h)) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -138,7 +128,7 @@ int ParseOptions(int argc, char** argv) {
     };
     auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
     auto number = [&](long min, long max, long& out) {
-      return take_value() && ParseNumber(value, min, max, out);
+      return take_value() && ParseWholeNumber(value, min, max, out);
     };
     long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
