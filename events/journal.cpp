@@ -165,17 +165,21 @@ bool StartRecording(const std::string& path, unsigned seed, const std::string& h
   return true;
 }
 
-bool StopRecording(void) {
+bool StopRecording(std::string& error) {
   if (!g_demo) return true;
   WritePendingMotion();
   bool ok = !g_writeFailed && std::fflush(g_demo) == 0 && !std::ferror(g_demo);
   ok = std::fclose(g_demo) == 0 && ok;
   g_demo = nullptr;
-  if (!ok) {
-    std::fprintf(stderr, "quibbletronix: the demo file \"%s\" could not be written completely\n",
-                 g_demoPath.c_str());
-  }
+  if (!ok) error = "the demo file \"" + g_demoPath + "\" could not be written completely";
   return ok;
+}
+
+bool StopRecording(void) {
+  std::string error;
+  if (StopRecording(error)) return true;
+  std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
+  return false;
 }
 
 // --- The scripted input and the demo being replayed ---

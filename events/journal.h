@@ -39,9 +39,10 @@ bool DemoIsPlaying(void);
 // reason.
 bool StartRecording(const std::string& path, unsigned seed, const std::string& how,
                     std::string& error);
-// Ends a recording; false (with one message) when the file could not be
+// Ends a recording; false, with the reason, when the file could not be
 // written completely.
-bool StopRecording(void);
+bool StopRecording(std::string& error);
+bool StopRecording(void);  // the same, the reason on standard error
 
 // --- The input path ---
 

@@ -279,3 +279,12 @@ void DiSetForeground(bool foreground, unsigned buttons_down) {
 bool DiIsAcquired(void) { return g_device && g_device->IsAcquiredExclusively(); }
 
 int DiLiveObjects(void) { return g_liveObjects; }
+
+// The event object of the device's notification: the mouse's set-up is the
+// only user of kernel events, and its step 5 can be made to fail here.
+HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
+  if (g_mouseFailStep == 5) return nullptr;
+  static int event;  // nothing waits on it: any distinct non-null handle will do
+  return &event;
+}
+BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "host/host.h"
@@ -67,18 +66,13 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
 
 const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive};
 
-void PlatformFinish(void) {
+bool WriteScreenshot(std::string& error) {
   const std::string& path = g_platformConfig.screenshot_file;
-  if (path.empty()) return;
+  if (path.empty()) return true;
   if (g_lastFrame.empty()) {
     std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
                  path.c_str());
-    return;
+    return true;
   }
-  std::string error;
-  if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
-    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    std::fflush(nullptr);
-    std::_Exit(1);  // a screenshot that was asked for and not written is a failure
-  }
+  return WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error);
 }

@@ -240,11 +240,3 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   }
   return 1;  // IDOK
 }
-
-HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
-  // The mouse's set-up can be made to fail at this step for tests.
-  if (g_mouseFailStep == 5) return nullptr;
-  static int event;  // nothing waits on it: any distinct non-null handle will do
-  return &event;
-}
-BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

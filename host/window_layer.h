@@ -54,5 +54,7 @@ bool TakeInputEvent(const InputEvent& event);
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
 extern const DisplayPort kHostDisplay;
+// Writes the last shown frame to --screenshot FILE, if asked for.
+bool WriteScreenshot(std::string& error);
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);

@@ -17,6 +17,7 @@
 #include "render/text3d.h"
 #include "shell/camera.h"
 #include "shell/controls.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 #include "shell/trace.h"
 #include "shell/winstuff.h"
@@ -53,7 +54,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
   grGlideShutdown();
   DITerm();
   CloseTrace();
-  std::exit(code);
+  std::exit(FinishRun(code));
 }
 
 void DrawHeadsUpText(void) {
@@ -205,7 +206,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
                  DataDir[0] ? "/" : "", CharPictureName(failed));
     CloseTrace();
-    std::exit(1);
+    std::exit(FinishRun(1));
   }
   PlaceCameraPreset(13);
   HeadCos = 1;

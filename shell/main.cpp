@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     return 1;
   }
-  return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  return FinishRun(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL));
 }

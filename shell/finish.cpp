@@ -1,0 +1,27 @@
+#include "shell/finish.h"
+
+#include <cstdio>
+#include <string>
+
+#include "events/journal.h"
+#include "host/host.h"
+
+int FinishRun(int code) {
+  std::string message;
+  // A window system that went away ends the run at once, with code 1.
+  if (PlatformFault(message)) {
+    std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
+    code = 1;
+  }
+  // A screenshot or a demo that was asked for and not written is a failure.
+  if (!PlatformFinish(message)) {
+    std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
+    code = 1;
+  }
+  if (!StopRecording(message)) {
+    std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
+    code = 1;
+  }
+  std::fflush(nullptr);
+  return code;
+}
