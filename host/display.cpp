@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "files/exit_status.h"
 #include "files/printable.h"
 #include "host/frame_pacing.h"
 #include "host/host.h"
@@ -90,6 +88,11 @@ bool DrawSizeOfDisplay(int& width, int& height) {
   return true;
 }
 
+}  // namespace
+
+const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive,
+                                  DrawSizeOfDisplay};
+
 // --frame-stats: how steady the frames came in the window.
 void PrintFramePacing(void) {
   FramePacing p = PacingSoFar();
@@ -103,26 +106,13 @@ void PrintFramePacing(void) {
                p.intervals, p.median_ms, p.p99_ms, p.max_ms, p.rate_fps);
 }
 
-}  // namespace
-
-const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive,
-                                  DrawSizeOfDisplay};
-
-void PlatformFinish(void) {
-  if (g_platformConfig.frame_stats) PrintFramePacing();
+bool WriteScreenshot(std::string& error) {
   const std::string& path = g_platformConfig.screenshot_file;
-  if (path.empty()) return;
+  if (path.empty()) return true;
   // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr,
-                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
-                 files::Printable(path).c_str());
-    files::MarkExitFailure();
-    return;
+    error = "no frame was shown, so no screenshot was written to \"" + files::Printable(path) + "\"";
+    return false;
   }
-  std::string error;
-  if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
-    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    files::MarkExitFailure();
-  }
+  return WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error);
 }
