@@ -257,7 +257,8 @@ static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaq
     return k.function == GR_COMBINE_FUNCTION_SCALE_OTHER && k.factor == GR_COMBINE_FACTOR_ONE &&
            k.other == GR_COMBINE_OTHER_TEXTURE && !k.invert;
   };
-  if (!color16 && tex && texelOnly(c) && texelOnly(a) && s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
+  if (!color16 && tex && texelOnly(c) && texelOnly(a) &&
+      s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
       s.texAlphaFunction == GR_COMBINE_FUNCTION_LOCAL)
     return kFastText;
   return kFastNone;

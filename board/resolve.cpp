@@ -63,7 +63,8 @@ void MeanOfRow(const BoardFrame& f, const uint32_t* buf, int yb, int x0, int x1,
     for (; x + 1 < x1; x += 2)
       _mm_storel_epi64((__m128i*)(out + x), MeanOf2x2Pair(first + 2 * x, first + pitch + 2 * x));
     // The last one alone: its pair's samples lie in the row's padding.
-    if (x < x1) out[x] = (uint32_t)_mm_cvtsi128_si32(MeanOf2x2Pair(first + 2 * x, first + pitch + 2 * x));
+    if (x < x1)
+      out[x] = (uint32_t)_mm_cvtsi128_si32(MeanOf2x2Pair(first + 2 * x, first + pitch + 2 * x));
   } else {
     for (; x < x1; x++) out[x] = MeanOfSquare(first + (size_t)n * x, pitch, n);
   }

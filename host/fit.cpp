@@ -30,7 +30,8 @@ FitRect FitPictureInPixels(int width, int height, int units_w, int units_h, int 
   auto to_pixels = [](int v, int units, int pixels) {
     return units > 0 ? static_cast<int>(static_cast<long long>(v) * pixels / units) : v;
   };
-  return FitPicture(to_pixels(width, units_w, pixels_w), to_pixels(height, units_h, pixels_h), mode);
+  return FitPicture(to_pixels(width, units_w, pixels_w), to_pixels(height, units_h, pixels_h),
+                    mode);
 }
 
 bool ParseFitMode(const std::string& name, FitMode& mode) {

@@ -22,7 +22,8 @@ double Rank(const std::vector<double>& sorted, double p) {
 
 void NoteFrameShown(void) {
   Clock::time_point now = Clock::now();
-  if (g_chained) g_intervals.push_back(std::chrono::duration<double, std::milli>(now - g_last).count());
+  if (g_chained)
+    g_intervals.push_back(std::chrono::duration<double, std::milli>(now - g_last).count());
   g_last = now;
   g_chained = true;
 }
@@ -45,6 +46,7 @@ FramePacing PacingOf(std::vector<double>& intervals_ms) {
 
 FramePacing PacingSoFar(void) {
   std::vector<double> after;
-  if (g_intervals.size() > kStartUp) after.assign(g_intervals.begin() + kStartUp, g_intervals.end());
+  if (g_intervals.size() > kStartUp)
+    after.assign(g_intervals.begin() + kStartUp, g_intervals.end());
   return PacingOf(after);
 }

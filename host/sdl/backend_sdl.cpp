@@ -1,7 +1,7 @@
 // The real window, through SDL2: a resizable desktop window whose client
 // area shows the console, or the 3D display in its place for the fit mode
-// (the board draws it at that size, in real pixels). Its keyboard, mouse, focus, size, move and close events
-// become input events.
+// (the board draws it at that size, in real pixels). Its keyboard, mouse,
+// focus, size, move and close events become input events.
 //
 // Pictures go straight to the window's own surface (shared memory under
 // X11), not through an SDL renderer: the frame is drawn in memory already,

@@ -39,7 +39,8 @@ void DrawJitteredMesh(void) {
     }
   for (int j = 0; j < kRows; j++)
     for (int i = 0; i < kCols; i++) {
-      GrVertex a = BV(xs[j][i], ys[j][i], 1, 1, 1, 255), b = BV(xs[j][i + 1], ys[j][i + 1], 1, 1, 1, 255);
+      GrVertex a = BV(xs[j][i], ys[j][i], 1, 1, 1, 255);
+      GrVertex b = BV(xs[j][i + 1], ys[j][i + 1], 1, 1, 1, 255);
       GrVertex c = BV(xs[j + 1][i + 1], ys[j + 1][i + 1], 1, 1, 1, 255);
       GrVertex d = BV(xs[j + 1][i], ys[j + 1][i], 1, 1, 1, 255);
       guDrawTriangleWithClip(&a, &b, &c);

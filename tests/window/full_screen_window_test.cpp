@@ -88,16 +88,16 @@ TEST(FullScreenWindow, TheGameStartsInFullScreenWhenAskedAndMeasuresItsFrames) {
   WindowManager wm(x);
   if (!wm.running()) GTEST_SKIP() << "needs openbox (tools/setup)";
   DisplayLibrariesMayLeak quiet;
-  Game game(x, {"--frames", "100000", "--full-screen", "--frame-stats"});
+  // 200 frames, the window closed after the last: some 140 intervals past
+  // the first second's 60 frames.
+  Game game(x, {"--frames", "200", "--full-screen", "--frame-stats"});
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
   std::vector<int> g;
   for (int i = 0; i < 40 && (g = x.Geometry(window)) != std::vector<int>{0, 0, 1920, 1080}; i++)
-    Wait(250);
+    Wait(100);
   EXPECT_EQ(g, (std::vector<int>{0, 0, 1920, 1080}));
-  Wait(2000);  // past the first second, which the intervals leave out
-  x.Xdotool("windowactivate --sync " + window + " key --window " + window + " q");
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
   int count = 0;
   double median = 0, p99 = 0;
@@ -108,7 +108,8 @@ TEST(FullScreenWindow, TheGameStartsInFullScreenWhenAskedAndMeasuresItsFrames) {
                         &count, &median, &p99),
             3)
       << err;
-  EXPECT_GT(count, 30);
+  EXPECT_GT(count, 100);
+  EXPECT_LE(count, 141);
   EXPECT_LE(median, p99);
   EXPECT_GT(median, 10.0) << "the frames keep the window's 60 Hz pace";
 }
