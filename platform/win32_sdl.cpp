@@ -254,6 +254,7 @@ bool SdlStart(std::string& error) {
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SdlNameWindowsForTheDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless where there is no display";
@@ -277,6 +278,7 @@ void SdlCreateWindow(const char* title, int width, int height) {
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
+    SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {
     // A game nobody can see is no game: stop before anything starts.

@@ -56,6 +56,13 @@ void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t p
 // Sleeps to the next tick of the window's own 60 Hz pace.
 void SdlWaitRetrace(void);
 
+// --- The window's place on the desktop (window_desktop.cpp) ---
+struct SDL_Window;
+// Names the windows for the desktop entry; before the window system starts.
+void SdlNameWindowsForTheDesktop(void);
+// Gives the window the icon of PlatformConfig::icon_file, when it can be read.
+void SdlSetWindowIcon(SDL_Window* window);
+
 // --- The 3D display state (display.cpp) ---
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);

@@ -88,24 +88,29 @@ std::string ProgramFolder(void) {
   return exe.substr(0, exe.rfind('/'));
 }
 
-// The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder),
-// else the folders the build and the install were made for.
-void ChoosePictureFolder(const std::string& given) {
-  std::string folder = given;
-  if (folder.empty() && !IsFile("0.pcx")) {
-    std::string program = ProgramFolder();
-    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
-                                      QTX_BUILD_DATA_DIR};
-    folder = QTX_INSTALL_DATA_DIR;
-    for (const std::string& candidate : candidates) {
-      char* resolved = realpath(candidate.c_str(), nullptr);
-      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
-      if (found) folder = resolved;
-      std::free(resolved);
-      if (found) break;
-    }
+// The game's own data (its pictures and the window's icon): beside the
+// program (a build's data/, an install's share folder, the Debian package's
+// share/games folder), else the folders the build and the install were made
+// for.
+std::string GameDataFolder(void) {
+  std::string program = ProgramFolder();
+  const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                    program + "/../share/games/quibbletronix",
+                                    QTX_BUILD_DATA_DIR};
+  for (const std::string& candidate : candidates) {
+    char* resolved = realpath(candidate.c_str(), nullptr);
+    std::string folder = resolved ? resolved : "";
+    std::free(resolved);
+    if (!folder.empty() && IsFile(folder + "/0.pcx")) return folder;
   }
+  return QTX_INSTALL_DATA_DIR;
+}
+
+// The pictures: --data DIR, else the working directory when it holds them,
+// else the game's own.
+void ChoosePictureFolder(const std::string& given, const std::string& own) {
+  std::string folder = given;
+  if (folder.empty() && !IsFile("0.pcx")) folder = own;
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
@@ -205,7 +210,9 @@ int ParseOptions(int argc, char** argv) {
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
-  ChoosePictureFolder(data_dir);
+  const std::string own_data = GameDataFolder();
+  ChoosePictureFolder(data_dir, own_data);
+  g_platformConfig.icon_file = own_data + "/icon.png";
   std::string error;
   ClearScript();
   if (!input_file.empty()) {
