@@ -5,13 +5,13 @@
 set(QTX_APP_ID org.quibbletronix.Quibbletronix)
 set(QTX_DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
 # The window's class (X11) and app id (Wayland) are the app id.
-target_compile_definitions(qtxcore PRIVATE QTX_APP_ID="${QTX_APP_ID}")
+target_compile_definitions(qtx_host PRIVATE QTX_APP_ID="${QTX_APP_ID}")
 
 # The icons: the game's bricks drawn by its own board (tools/make_icons.cpp)
 # at the sizes of the hicolor theme. The 64-pixel one is also the window's
 # own icon, beside the pictures in the data folder.
 add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE qtxcore)
+target_link_libraries(make_icons PRIVATE qtx_board)
 set(QTX_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(QTX_ICON_DIR "${CMAKE_BINARY_DIR}/icons/hicolor")
 set(QTX_ICONS "")

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/board.h"
-#include "platform/platform.h"
+#include "board/board.h"
+#include "host/host.h"
 
 namespace {
 
@@ -66,13 +66,14 @@ Camera MakeCamera(void) {
   return c;
 }
 
-// A point on the board's screen: pixels from the lower left, and its 1/w.
+// A point on the board's screen, in the game's 640 by 480 pixels from the
+// lower left (the board scales them to what it draws), and its 1/w.
 GrVertex Project(const Camera& c, Vec p) {
   Vec d = p - c.eye;
   float w = Dot(d, c.forward);
   GrVertex v = {};
-  v.x = 640 * kScale / 2.0f + c.focal * Dot(d, c.right) / w;
-  v.y = 480 * kScale / 2.0f + c.focal * Dot(d, c.up) / w;
+  v.x = 640 / 2.0f + c.focal * Dot(d, c.right) / w;
+  v.y = 480 / 2.0f + c.focal * Dot(d, c.up) / w;
   v.z = w;
   v.oow = v.ooz = 1.0f / w;
   return v;
@@ -86,9 +87,9 @@ float FitFocal(Camera c) {
   for (int corner = 0; corner < 8; corner++) {
     Vec p = {corner & 1 ? half : -half, corner & 2 ? half : -half, corner & 4 ? half : -half};
     GrVertex v = Project(c, p);
-    reach = std::max({reach, std::fabs(v.x - 640 * kScale / 2.0f), std::fabs(v.y - 480 * kScale / 2.0f)});
+    reach = std::max({reach, std::fabs(v.x - 640 / 2.0f), std::fabs(v.y - 480 / 2.0f)});
   }
-  return 0.47f * kSide / reach;
+  return 0.47f * 480 / reach;
 }
 
 // One brick: its low corner in bricks from the block's low corner.
