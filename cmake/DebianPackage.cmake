@@ -10,7 +10,7 @@ set(QTX_MAINTAINER "The Quibbletronix developers <developers@quibbletronix.org>"
 
 install(TARGETS quibbletronix RUNTIME DESTINATION games COMPONENT deb EXCLUDE_FROM_ALL)
 install(DIRECTORY "${QTX_BUILD_DATA_DIR}/" DESTINATION share/games/quibbletronix
-  COMPONENT deb EXCLUDE_FROM_ALL)
+  COMPONENT deb EXCLUDE_FROM_ALL FILES_MATCHING PATTERN "*.pcx" PATTERN icon.png)
 
 # The licence as Debian's machine-readable copyright file (MIT is "Expat"
 # there): the text of LICENSE after its title and copyright line.
