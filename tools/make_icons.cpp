@@ -34,7 +34,8 @@ const int kBricks = 3;         // bricks along each edge of the block
 const float kGap = 0.10f;      // between neighbouring bricks, of a brick's side
 const float kOpacity = 200;    // of every brick, 0 to 255
 
-// The game's brick colours, running diagonally through the block.
+// The first six of the game's brick colours, running diagonally through
+// the block.
 const float kColours[6][3] = {{192, 0, 0},   {0, 192, 0},   {0, 0, 192},
                               {192, 192, 0}, {0, 192, 192}, {192, 0, 192}};
 
