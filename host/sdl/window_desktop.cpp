@@ -14,6 +14,9 @@ void SdlNameWindowsForTheDesktop(void) {
   // for them); a user's own setting stays.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", QTX_APP_ID, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", QTX_APP_ID, 0);
+  // Later SDLs (and SDL 2 on SDL 3) take both from this hint instead, which
+  // the environment still overrides.
+  SDL_SetHint("SDL_APP_ID", QTX_APP_ID);
 }
 
 void SdlSetWindowIcon(SDL_Window* window) {
