@@ -66,13 +66,17 @@ set(CPACK_PACKAGE_NAME quibbletronix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Quibbletronix developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D ball-and-paddle game with translucent bricks")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A small real-time 3D ball-and-paddle game. A block of 144 translucent,
-coloured bricks stands at the far end of a box-shaped arena; a ball flies
-through it and bounces off the walls, the bricks and your paddle, a small
-cube you steer with the mouse. Every brick the ball hits fades out and
-scores; the camera flies freely, rides with the ball or takes one of 18
-fixed views. Games can be recorded as demos and played back exactly.")
+# The long description: the paragraphs of the metadata's own description
+# (the first in the file; its list left out), wrapped as they are there.
+string(FIND "${QTX_METAINFO}" "<description>" QTX_FROM)
+string(FIND "${QTX_METAINFO}" "</description>" QTX_TO)
+math(EXPR QTX_LENGTH "${QTX_TO} - ${QTX_FROM}")
+string(SUBSTRING "${QTX_METAINFO}" ${QTX_FROM} ${QTX_LENGTH} QTX_TEXT)
+string(REGEX REPLACE "<ul>.*</ul>" "" QTX_TEXT "${QTX_TEXT}")
+string(REGEX REPLACE "\n *" "\n" QTX_TEXT "${QTX_TEXT}")
+string(REGEX REPLACE "\n*</p>\n*<p>\n*" "\n\n" QTX_TEXT "${QTX_TEXT}")
+string(REGEX REPLACE "</?(description|p)>" "" QTX_TEXT "${QTX_TEXT}")
+string(STRIP "${QTX_TEXT}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/package")
 set(CPACK_DEBIAN_FILE_NAME "quibbletronix_${PROJECT_VERSION}_${QTX_DEB_ARCH}.deb")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QTX_MAINTAINER}")
