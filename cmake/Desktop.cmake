@@ -11,7 +11,8 @@ target_compile_definitions(qtx_host PRIVATE QTX_APP_ID="${QTX_APP_ID}")
 # at the sizes of the hicolor theme. The 64-pixel one is also the window's
 # own icon, beside the pictures in the data folder.
 add_executable(make_icons tools/make_icons.cpp)
-target_link_libraries(make_icons PRIVATE qtx_board)
+qtx_room_view(make_icons board)
+target_link_libraries(make_icons PRIVATE qtx_board PNG::PNG)
 set(QTX_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 set(QTX_ICON_DIR "${CMAKE_BINARY_DIR}/icons/hicolor")
 set(QTX_ICONS "")

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "board/board.h"
-#include "host/host.h"
 
 namespace {
 
@@ -245,7 +244,6 @@ int main(int argc, char** argv) {
     sizes.push_back(side);
   }
 
-  g_platformConfig.headless = true;
   g_boardConfig.scale = kScale;
   g_boardConfig.threads = 0;
   grGlideInit();
