@@ -5,7 +5,7 @@
 set(QTX_APP_ID org.quibbletronix.Quibbletronix)
 set(QTX_DIST_DIR "${CMAKE_SOURCE_DIR}/dist")
 # The window's class (X11) and app id (Wayland) are the app id.
-target_compile_definitions(qtx_host PRIVATE QTX_APP_ID="${QTX_APP_ID}")
+target_compile_definitions(qtx_host_sdl PRIVATE QTX_APP_ID="${QTX_APP_ID}")
 
 # The icons: the game's bricks drawn by its own board (tools/make_icons.cpp)
 # at the sizes of the hicolor theme. The 64-pixel one is also the window's
