@@ -2,7 +2,6 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -68,18 +67,9 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, so that a build or an install that
-// was moved still finds its pictures.
-std::string ProgramFolder(void) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string exe(path, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
-}
-
 // The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder),
+// else beside the program (a build's data/, an install's share folder: a
+// build or an install that was moved still finds its pictures),
 // else the folders the build and the install were made for.
 void ChoosePictureFolder(const std::string& given) {
   std::string folder = given;
