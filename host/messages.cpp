@@ -56,8 +56,8 @@ namespace {
 bool ChangeFocus(bool gained, unsigned buttons_down, bool send) {
   if (!g_exists || gained == g_focus) return false;
   g_focus = gained;
-  // Keys released elsewhere are never seen: the layer forgets what it knew,
-  // while the game's own table keeps its entries.
+  // kept: keys released elsewhere are never seen; the layer forgets what it
+  // knew, while the game's own table keeps its entries.
   if (!gained) std::memset(g_keyDown, 0, sizeof g_keyDown);
   UINT focus = gained ? WM_SETFOCUS : WM_KILLFOCUS;
   WPARAM state = gained ? WA_ACTIVE : WA_INACTIVE;
