@@ -24,6 +24,10 @@ bool PlatformFinish(std::string& error);
 // The fault of the window system that ended the run, if one did.
 bool PlatformFault(std::string& message);
 
+// The folder the running program is in, without a separator at its end;
+// empty when it cannot be told.
+std::string ProgramFolder(void);
+
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.
 long MessagePassCount(void);

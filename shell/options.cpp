@@ -2,7 +2,6 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -71,16 +70,6 @@ bool IsDirectory(const std::string& path) {
 bool IsFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// The folder of the running program, so that a build or an install that
-// was moved still finds its pictures.
-std::string ProgramFolder(void) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string exe(path, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
 }
 
 // The game's own data (its pictures and the window's icon): beside the

@@ -22,6 +22,7 @@
 #include "events/event.h"
 #include "host/backend.h"
 #include "host/sdl/keys_sdl.h"
+#include "host/sdl/lost_display.h"
 #include "host/sdl/window_desktop.h"
 
 namespace {
@@ -292,6 +293,8 @@ void DestroyWindow(void) {
 }
 
 void Finish(void) {
+  // A lost connection is left as it is: closing it would wait on it.
+  if (DisplayConnectionLost()) return;
   DestroyWindow();
   SDL_Quit();
 }
@@ -314,6 +317,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
     g_window = nullptr;
     return false;
   }
+  WatchDisplayConnection(g_window);
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -400,11 +404,21 @@ void WaitRetrace(void) {
 }
 
 uint32_t Milliseconds(void) { return SDL_GetTicks(); }
+
+bool Lost(std::string& why) {
+  if (!DisplayConnectionLost()) return false;
+  const char* display = SDL_getenv("DISPLAY");
+  why = std::string("the connection to the display") +
+        (display ? std::string(" \"") + display + "\"" : std::string()) +
+        " was lost; the run ends here";
+  return true;
+}
 }  // namespace
 
 const Backend& SdlBackend(void) {
   static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost};
   return backend;
 }
