@@ -27,12 +27,13 @@ uint32_t Milliseconds(void) {
                                    std::chrono::steady_clock::now() - start)
                                    .count());
 }
+bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& HeadlessBackend(void) {
   static const Backend backend = {Start,          Finish,         CreateWindow, ShowWindow,
                                   DestroyWindow,  PumpEvents,     ShowConsole,  ShowFrame,
                                   DrawableSize,   SetFullScreen,  WaitRetrace,  CapturePointer,
-                                  ShowMessageBox, Milliseconds};
+                                  ShowMessageBox, Milliseconds,   Lost};
   return backend;
 }
