@@ -493,8 +493,9 @@ float OnGrid(float v, int grid, int size) {
   return (float)(std::nearbyint(d * 16.0) / 16.0);
 }
 
-// The game's vertex on the drawn grid. At a whole multiple k of 640x480 it
-// is v * k in floats, as the board always scaled.
+// The game's vertex on the drawn grid. kept: at a whole multiple k of
+// 640x480 it is v * k in floats, as the board always scaled, so that the
+// pictures of --scale (and of a 640x480 window) stay the same to the pixel.
 GrVertex OnGridVertex(const GrVertex& v) {
   const BoardFrame& f = g_boardFrame;
   GrVertex p = v;
