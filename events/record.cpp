@@ -146,7 +146,15 @@ void RecordMouseEvent(DWORD ofs, long data) {
 
 void RecordPointerMotion(long dx, long dy) {
   if (!g_demo) return;
-  if (g_pending == Pending::kMotion && g_pendingFrame == CurrentFrame()) {
+  bool joins = g_pending == Pending::kMotion && g_pendingFrame == CurrentFrame();
+  // A sum that would pass the reader's limit is written as it stands and a
+  // new line begun: the device gathers the lines of a frame into the same
+  // sum. (One motion of the window system is a screen's width at most.)
+  if (joins && (std::labs(g_pendingDx + dx) > kScriptMotionLimit ||
+                std::labs(g_pendingDy + dy) > kScriptMotionLimit)) {
+    joins = false;
+  }
+  if (joins) {
     g_pendingDx += dx;
     g_pendingDy += dy;
     return;
@@ -208,6 +216,22 @@ std::vector<std::pair<long, long>> g_readings;  // frame, milliseconds
 size_t g_nextReading = 0;
 bool g_warnedOutOfStep = false;
 bool g_ended = false;
+
+// Another set-up (no 3D board, say) reads the clock in other frames: the
+// run goes on, but it is no longer the recorded one. Said once a replay.
+void WarnOutOfStep(const std::string& what) {
+  if (g_warnedOutOfStep) return;
+  g_warnedOutOfStep = true;
+  std::fprintf(stderr, "quibbletronix: %s; this replay is out of step with the recorded run\n",
+               what.c_str());
+}
+
+// Past its last reading the clock stands still and the window is closed.
+void EndDemo(void) {
+  if (g_ended) return;
+  g_ended = true;
+  PostWindowMessage(WM_CLOSE, 0, 0);
+}
 }  // namespace
 
 void SetDemo(bool has_seed, unsigned seed, std::vector<std::pair<long, long>> clock_readings) {
@@ -228,24 +252,34 @@ bool DemoIsPlaying(void) { return !g_readings.empty(); }
 
 bool TakeDemoClockReading(long& ms) {
   if (g_readings.empty()) return false;
+  const long frame = CurrentFrame();
   if (g_nextReading < g_readings.size()) {
     const std::pair<long, long>& reading = g_readings[g_nextReading++];
-    if (reading.first != CurrentFrame() && !g_warnedOutOfStep) {
-      // Another set-up (no 3D board, say) reads the clock in other frames:
-      // the run goes on, but it is no longer the recorded one.
-      g_warnedOutOfStep = true;
-      std::fprintf(stderr,
-                   "quibbletronix: the demo's clock reading of frame %ld is taken at frame %ld; "
-                   "this replay is out of step with the recorded run\n",
-                   reading.first, CurrentFrame());
+    if (reading.first != frame) {
+      WarnOutOfStep("the demo's clock reading of frame " + std::to_string(reading.first) +
+                    " is taken at frame " + std::to_string(frame));
     }
     ms = reading.second;
     return true;
   }
-  ms = g_readings.back().second;
-  if (!g_ended) {
-    g_ended = true;
-    PostWindowMessage(WM_CLOSE, 0, 0);
+  // A demo of a run that was killed ends here; one whose input goes on was
+  // recorded with fewer readings than this replay takes.
+  if (ScriptEventsRemain()) {
+    WarnOutOfStep("the demo has no clock reading left for frame " + std::to_string(frame) +
+                  ", though its input goes on");
   }
+  ms = g_readings.back().second;
+  EndDemo();
   return true;
+}
+
+void CheckDemoStep(long frame) {
+  if (g_readings.empty() || g_nextReading >= g_readings.size()) return;
+  const long due = g_readings[g_nextReading].first;
+  if (due >= frame) return;
+  // A set-up that reads the clock less often (a board that cannot be
+  // opened) would otherwise play on, past the file's end, for ever.
+  WarnOutOfStep("the demo's clock reading of frame " + std::to_string(due) +
+                " is not taken by frame " + std::to_string(frame));
+  if (frame > g_readings.back().first && !ScriptEventsRemain()) EndDemo();
 }

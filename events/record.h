@@ -22,7 +22,8 @@ bool StartRecording(const std::string& path, unsigned seed, const std::string& h
 // not be written completely.
 bool StopRecording(void);
 
-// Where input reaches the game; each writes its line while recording.
+// Where input reaches the game; each writes its line while recording, in
+// the bounds the reader takes (events/script_input.h).
 void RecordKey(int vk, bool down);                           // a key event the window takes
 void RecordMouseEvent(DWORD ofs, long data);                 // one event for the mouse buffer
 void RecordPointerMotion(long dx, long dy);                  // pointer motion the device gathers
@@ -48,3 +49,7 @@ bool DemoIsPlaying(void);
 // plays. Past its last reading the clock stands still and the window is
 // closed (a demo of a run that was killed ends where its file ends).
 bool TakeDemoClockReading(long& ms);
+// At the message pump of each frame: a reading of an earlier frame not yet
+// taken puts the replay out of step (it says so once), and once such a
+// replay is past its file's last line its window is closed.
+void CheckDemoStep(long frame);

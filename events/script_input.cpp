@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,8 +89,8 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
   }
   if (verb == "mouse" || verb == "motion") {
     e.kind = verb == "mouse" ? Kind::kMouse : Kind::kMotion;
-    if (w.size() != 4 || !ParseLong(w[2], -1000000, 1000000, e.dx) ||
-        !ParseLong(w[3], -1000000, 1000000, e.dy)) {
+    if (w.size() != 4 || !ParseLong(w[2], -kScriptMotionLimit, kScriptMotionLimit, e.dx) ||
+        !ParseLong(w[3], -kScriptMotionLimit, kScriptMotionLimit, e.dy)) {
       why = "expected \"" + verb + " DX DY\" with two whole numbers";
       return false;
     }
@@ -97,26 +98,29 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
   }
   if (verb == "wheel") {
     e.kind = Kind::kWheel;
-    if (w.size() == 3 && ParseLong(w[2], -1000000, 1000000, e.dx)) return true;
+    if (w.size() == 3 && ParseLong(w[2], -kScriptMotionLimit, kScriptMotionLimit, e.dx)) return true;
     why = "expected \"wheel N\" with a whole number";
     return false;
   }
   if (verb == "size" || verb == "move") {
-    // The two words of the message: a size from 0, a position signed.
+    // The two words of the message: a position signed; a size from 0 and
+    // bounded, as the console surface is made that size.
     bool size = verb == "size";
     e.kind = size ? Kind::kSize : Kind::kMove;
-    long min = size ? 0 : -32768, max = size ? 65535 : 32767;
+    long min = size ? 0 : -32768, max = size ? kScriptSizeLimit : 32767;
     if (w.size() == 4 && ParseLong(w[2], min, max, e.dx) && ParseLong(w[3], min, max, e.dy)) {
       return true;
     }
-    why = size ? "expected \"size W H\" with two whole numbers from 0 to 65535"
+    why = size ? "expected \"size W H\" with two whole numbers from 0 to " +
+                     std::to_string(kScriptSizeLimit)
                : "expected \"move X Y\" with two whole numbers from -32768 to 32767";
     return false;
   }
   if (verb == "clock") {
     e.kind = Kind::kClock;
-    if (w.size() == 3 && ParseLong(w[2], 0, LONG_MAX, e.dx)) return true;
-    why = "expected \"clock MS\" with a whole number of milliseconds from 0";
+    if (w.size() == 3 && ParseLong(w[2], 0, kScriptClockLimit, e.dx)) return true;
+    why = "expected \"clock MS\" with a whole number of milliseconds from 0 to " +
+          std::to_string(kScriptClockLimit);
     return false;
   }
   if (verb == "seed") {
@@ -197,6 +201,20 @@ void SendEvent(const ScriptEvent& e) {
 }
 }  // namespace
 
+namespace {
+// The text with every line ended by LF: CR LF and a lone CR (an old Mac
+// editor's line end) end lines too.
+std::string WithLfLineEnds(const std::string& text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\r') lf += text[i];
+    else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';
+  }
+  return lf;
+}
+}  // namespace
+
 bool ParseScript(const std::string& text, const std::string& name, std::string& error) {
   std::vector<ScriptEvent> events;
   // A demo's seed and clock readings are no events: the start-up and the
@@ -204,14 +222,12 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
   bool has_seed = false;
   unsigned seed = 0;
   std::vector<std::pair<long, long>> readings;
-  std::istringstream in(text);
-  std::string line;
-  for (long number = 1; std::getline(in, line); number++) {
+  auto take_line = [&](std::string line, long number) {
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string word; words >> word;) w.push_back(word);
-    if (w.empty()) continue;
+    if (w.empty()) return true;
     ScriptEvent e = {};
     std::string why;
     bool ok = ParseEvent(w, e, why);
@@ -227,8 +243,26 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
     } else if (ok) {
       events.push_back(e);
     }
-    if (!ok) {
-      error = name + ":" + std::to_string(number) + ": " + why;
+    if (!ok) error = name + ":" + std::to_string(number) + ": " + why;
+    return ok;
+  };
+  const std::string lf = WithLfLineEnds(text);
+  std::istringstream in(lf);
+  std::string line;
+  long number = 1;
+  for (; std::getline(in, line) && !in.eof(); number++) {
+    if (!take_line(line, number)) return false;
+  }
+  // The last line without its line end: in a demo, a run killed while it
+  // wrote that line, which may be cut anywhere (a clock reading of 2416 cut
+  // to 24); a hand-written script's last line often has none.
+  if (in.eof() && !line.empty()) {
+    if (has_seed || !readings.empty()) {
+      std::fprintf(stderr,
+                   "quibbletronix: %s:%ld: the demo's last line has no line end (the run was "
+                   "cut short while writing it): the line is left out\n",
+                   name.c_str(), number);
+    } else if (!take_line(line, number)) {
       return false;
     }
   }
@@ -259,7 +293,10 @@ void QueueScriptEvents(long frame) {
   while (g_next < g_events.size() && g_events[g_next].frame <= frame) {
     SendEvent(g_events[g_next++]);
   }
+  CheckDemoStep(frame);
 }
+
+bool ScriptEventsRemain(void) { return g_next < g_events.size(); }
 
 void ClearScript(void) {
   g_events.clear();

@@ -14,20 +14,32 @@
 //
 // A demo (events/record.h) adds "0 seed N" and "F clock MS", the clock
 // readings of its frames in order. '#' starts a comment; blank lines are
-// skipped.
+// skipped. A line ends at LF, CR LF or a lone CR.
 #pragma once
 #include <string>
+
+// The bounds of the numbers on the lines; the demo writer keeps to them too.
+// DX, DY of mouse and motion lines and N of wheel lines:
+constexpr long kScriptMotionLimit = 1000000;
+// W and H of size lines: the largest window --size makes.
+constexpr long kScriptSizeLimit = 8192;
+// MS of clock lines: what a 32-bit millisecond clock counts to (24.8 days),
+// far from where the game's arithmetic on the time could overflow.
+constexpr long kScriptClockLimit = 2147483647;
 
 // The buttons' names on the lines, button n (bit n of a button mask) at n;
 // the demo writer uses them too, so that what it writes reads back.
 extern const char* const kScriptButtonNames[4];
 
 // Reads and checks the whole file. On a bad line, error names the file and
-// the line number; nothing is kept then.
+// the line number; nothing is kept then. A demo's last line without its line
+// end (a run killed while it wrote) is left out with a warning.
 bool LoadScript(const std::string& path, std::string& error);
 // Same, from text in memory (name is used in messages).
 bool ParseScript(const std::string& text, const std::string& name, std::string& error);
 // Queues every event of frame F (the window layer calls this at each pump).
 void QueueScriptEvents(long frame);
+// True while events of the script are still to be queued.
+bool ScriptEventsRemain(void);
 // Forgets the loaded script.
 void ClearScript(void);
