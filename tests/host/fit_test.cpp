@@ -1,12 +1,18 @@
 // Where the 3D picture goes in the window and at what size the board draws
 // it: the fit modes for a table of window sizes, the high-DPI drawable in
-// real pixels; and the figures of the frame intervals.
+// real pixels (also through the host's display, and a board that follows
+// it changing its size between frames); and the figures of the frame
+// intervals.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "board/board.h"
+#include "board/display_port.h"
 #include "host/fit.h"
 #include "host/frame_pacing.h"
+#include "host/host.h"
+#include "host/window_layer.h"
 
 namespace {
 
@@ -81,6 +87,69 @@ TEST(HostFramePacing, MedianAndNinetyNinthPercentileByNearestRank) {
   p = PacingOf(one);
   EXPECT_DOUBLE_EQ(p.median_ms, 12.5);
   EXPECT_DOUBLE_EQ(p.p99_ms, 12.5);
+}
+
+// A window system whose client area is 960x540 of its units and, on a
+// high-DPI desktop, `g_pixels` real pixels.
+int g_pixels[2] = {1920, 1080};
+bool HighDpiDrawable(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
+  units_w = 960, units_h = 540, pixels_w = g_pixels[0], pixels_h = g_pixels[1];
+  return true;
+}
+
+class HostDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend_ = HeadlessBackend();
+    backend_.drawable_size = HighDpiDrawable;
+    UseBackendForTests(&backend_);
+    g_platformConfig = PlatformConfig{};
+    ConsoleClear(960, 540);  // the client area the game is told of, in units
+    SetDisplayPort(&kHostDisplay);
+  }
+  void TearDown() override {
+    grGlideShutdown();
+    g_boardConfig = BoardConfig{};
+    SetDisplayPort(nullptr);
+    UseBackendForTests(nullptr);
+    g_platformConfig = PlatformConfig{};
+    ConsoleClear(640, 480);
+    g_pixels[0] = 1920, g_pixels[1] = 1080;
+  }
+  Backend backend_;
+};
+
+TEST_F(HostDisplay, TheDrawSizeIsTheFitInTheDrawablesRealPixels) {
+  int w = 0, h = 0;
+  ASSERT_TRUE(DisplayDrawSize(w, h));
+  EXPECT_EQ(w, 1440) << "not 720: the logical window's";
+  EXPECT_EQ(h, 1080);
+  g_platformConfig.fit = FitMode::kStretch;
+  ASSERT_TRUE(DisplayDrawSize(w, h));
+  EXPECT_EQ(w, 1920);
+  EXPECT_EQ(h, 1080);
+}
+
+TEST_F(HostDisplay, ABoardThatFollowsTheDisplayTakesANewSizeBetweenFrames) {
+  g_boardConfig.followDisplay = true;
+  grGlideInit();
+  ASSERT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+                           GR_ORIGIN_LOWER_LEFT, 2, 1));
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  grBufferClear(0x102030, 0, 0xFFFF);
+  grBufferSwap(0);
+  ASSERT_TRUE(BoardReadFront(px, w, h));
+  EXPECT_EQ(w, 1440);
+  EXPECT_EQ(h, 1080);
+  // The window goes to a 4K screen's pixels: the next frame is drawn there.
+  g_pixels[0] = 3840, g_pixels[1] = 2160;
+  grBufferClear(0x102030, 0, 0xFFFF);
+  grBufferSwap(0);
+  ASSERT_TRUE(BoardReadFront(px, w, h));
+  EXPECT_EQ(w, 2880);
+  EXPECT_EQ(h, 2160);
+  EXPECT_EQ(px[(size_t)w * h - 1], 0x102030u);
 }
 
 }  // namespace
