@@ -10,6 +10,9 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  bool window_placed = false;    // the window's first place, else the window system chooses
+  int window_x = 0, window_y = 0;
+  bool full_screen = false;      // the window starts full screen
 };
 extern PlatformConfig g_platformConfig;
 
@@ -18,6 +21,18 @@ extern PlatformConfig g_platformConfig;
 bool PlatformStart(std::string& error);
 // Writes the screenshot when one was asked for; runs at process exit.
 void PlatformFinish(void);
+
+// The window as the player has it: its client size and place when last
+// shown as a window (not full screen), and whether it is full screen. Not
+// known headless, nor before the window is first shown.
+struct WindowPlacement {
+  bool known = false;
+  int width = 0, height = 0, x = 0, y = 0;
+  bool full_screen = false;
+  bool operator==(const WindowPlacement&) const = default;
+};
+WindowPlacement WindowPlacementShown(void);  // as the window was first shown
+WindowPlacement WindowPlacementNow(void);    // as it is now, or was when it closed
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

@@ -190,6 +190,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   screenRes = GR_RESOLUTION_640x480;
 
   mainhwnd = StartWindow(hInstance, iCmdShow);
+  for (const std::string& warning : SettingsWarnings()) Print(warning.c_str());
   if (mouseon) ugh = DIInit(mainhwnd);
   std::sprintf(MyS, "ugh: %i", ugh);
   Print(MyS);

@@ -1,6 +1,7 @@
 // On Linux the program starts here and hands over to WinMain once the
 // options have set up the layers.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "host/host.h"
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     return 1;
   }
+  std::atexit(SaveChangedSettings);  // also after the quit key's exit
   return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
 }

@@ -40,6 +40,37 @@ SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
+// The window as the player has it (for the settings kept at exit).
+WindowPlacement g_placementShown, g_placementNow;
+
+bool IsFullScreen(void) {
+  return SDL_GetWindowFlags(g_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The size and place of the window are noted only while it is not full
+// screen: leaving full screen brings those back.
+void NotePlacement(void) {
+  if (!g_window) return;
+  g_placementNow.known = true;
+  g_placementNow.full_screen = IsFullScreen();
+  if (g_placementNow.full_screen) return;
+  SDL_GetWindowSize(g_window, &g_placementNow.width, &g_placementNow.height);
+  SDL_GetWindowPosition(g_window, &g_placementNow.x, &g_placementNow.y);
+}
+
+// A place remembered from another set of screens may be on none of these:
+// the window system then chooses.
+bool PlaceIsOnAScreen(int x, int y, int width, int height) {
+  SDL_Rect window{x, y, width, height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
+    SDL_Rect screen, common;
+    if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&window, &screen, &common) &&
+        common.w >= 64 && common.h >= 32) {
+      return true;
+    }
+  }
+  return false;
+}
 
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -51,9 +82,18 @@ unsigned ButtonsDown(void) {
   return mask;
 }
 
+// Leaving full screen brings back the window's own size and place, also
+// where the window system does not (without a window manager SDL takes the
+// screen's size for the window's).
 void ToggleFullScreen(void) {
-  bool full = SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  NotePlacement();
+  const bool leaving = IsFullScreen();
+  SDL_SetWindowFullscreen(g_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (leaving) {
+    SDL_SetWindowSize(g_window, g_placementNow.width, g_placementNow.height);
+    SDL_SetWindowPosition(g_window, g_placementNow.x, g_placementNow.y);
+  }
+  g_placementNow.full_screen = IsFullScreen();
 }
 
 void NoteClientSize(void) {
@@ -62,6 +102,7 @@ void NoteClientSize(void) {
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
+  NotePlacement();
   ConsoleResize(w, h);
   g_mustRedraw = true;
   g_frameOnSurface = false;
@@ -74,6 +115,7 @@ void NotePosition(void) {
   if (x == g_lastX && y == g_lastY) return;
   g_lastX = x;
   g_lastY = y;
+  NotePlacement();
   PostWindowMessage(WM_MOVE, 0, PackWords(x, y));
 }
 
@@ -273,8 +315,12 @@ bool SdlStart(std::string& error) {
 
 void SdlCreateWindow(const char* title, int width, int height) {
   if (g_window) SdlDestroyWindow();
-  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  const PlatformConfig& config = g_platformConfig;
+  bool placed = config.window_placed &&
+                PlaceIsOnAScreen(config.window_x, config.window_y, width, height);
+  g_window = SDL_CreateWindow(title, placed ? config.window_x : SDL_WINDOWPOS_UNDEFINED,
+                              placed ? config.window_y : SDL_WINDOWPOS_UNDEFINED, width, height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
   }
@@ -295,13 +341,26 @@ void SdlShowWindow(void) {
   SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
   SDL_RaiseWindow(g_window);
+  NotePlacement();
+  // Full screen once shown, as Alt+Enter does it: leaving it brings back
+  // the window's own size and place.
+  if (g_platformConfig.full_screen) ToggleFullScreen();
+  g_placementShown = g_placementNow;
   SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
   SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
+}
+
+WindowPlacement WindowPlacementShown(void) { return g_placementShown; }
+
+WindowPlacement WindowPlacementNow(void) {
+  NotePlacement();
+  return g_placementNow;
 }
 
 void SdlDestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
+  NotePlacement();
   if (g_window) SDL_DestroyWindow(g_window);
   g_scaled = nullptr;
   g_window = nullptr;
