@@ -88,8 +88,8 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
   }
   if (verb == "mouse" || verb == "motion") {
     e.kind = verb == "mouse" ? Kind::kMouse : Kind::kMotion;
-    if (w.size() != 4 || !ParseLong(w[2], -1000000, 1000000, e.dx) ||
-        !ParseLong(w[3], -1000000, 1000000, e.dy)) {
+    if (w.size() != 4 || !ParseLong(w[2], -kScriptMostMotion, kScriptMostMotion, e.dx) ||
+        !ParseLong(w[3], -kScriptMostMotion, kScriptMostMotion, e.dy)) {
       why = "expected \"" + verb + " DX DY\" with two whole numbers";
       return false;
     }

@@ -21,6 +21,9 @@
 // The buttons' names on the lines, button n (bit n of a button mask) at n;
 // the demo writer uses them too, so that what it writes reads back.
 extern const char* const kScriptButtonNames[4];
+// The largest motion a line takes, either way: what a demo writes stays
+// within it.
+constexpr long kScriptMostMotion = 1000000;
 
 // Reads and checks the whole file. On a bad line, error names the file and
 // the line number; nothing is kept then.

@@ -5,10 +5,14 @@
 // acquires it again.
 #include "host/dinput.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "events/record.h"
+#include "events/script_input.h"
+#include "host/host.h"
 
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const DIDATAFORMAT c_dfDIMouse = {24, 16, DIDF_RELAXIS, 16, 7};
@@ -20,6 +24,7 @@ constexpr DWORD kMaxBufferSize = 1024;
 constexpr int kButtonCount = 4;
 
 int g_liveObjects = 0;        // made and not yet released
+double g_motionRest[2] = {};  // the parts of a count sensitivity left over, x and y
 bool g_foreground = true;     // whether our window has the foreground
 unsigned g_realButtons = 0;   // bit n: the real button n is down
 
@@ -31,6 +36,22 @@ DWORD MillisecondsNow() {
 }
 
 bool IsButton(DWORD ofs) { return ofs >= DIMOFS_BUTTON0 && ofs <= DIMOFS_BUTTON3; }
+
+// The player's mouse sensitivity and inversion, applied to motion from
+// outside before it is recorded and buffered: a demo holds the motion the
+// game saw, and a replay takes it as it is, whatever the replay's settings.
+// The part of a count that a factor leaves is carried to the next motion,
+// so that a slow pointer is slowed, not stopped.
+long AdjustMotion(long d, int axis) {
+  const PlatformConfig& config = g_platformConfig;
+  if (DemoIsPlaying()) return d;
+  if (axis == 1 && config.mouse_invert_y) d = -d;
+  if (config.mouse_sensitivity == 1) return d;
+  const double exact = d * config.mouse_sensitivity + g_motionRest[axis];
+  const double whole = std::trunc(exact);
+  g_motionRest[axis] = exact - whole;
+  return static_cast<long>(std::clamp<double>(whole, -kScriptMostMotion, kScriptMostMotion));
+}
 
 class SysMouse;
 SysMouse* g_device = nullptr;  // the one system mouse that is fed
@@ -230,6 +251,7 @@ class DirectInput final : public IDirectInputA {
     if (g_mouseFailStep == 2) return DIERR_GENERIC;
     if (outer) return DIERR_NOAGGREGATION;
     if (std::memcmp(&guid, &GUID_SysMouse, sizeof guid) != 0) return DIERR_DEVICENOTREG;
+    g_motionRest[0] = g_motionRest[1] = 0;
     *device = new SysMouse();
     return DI_OK;
   }
@@ -256,6 +278,11 @@ HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInputA** out, void* 
 }
 
 void DiQueueEvent(DWORD ofs, long data) {
+  if (ofs == DIMOFS_X || ofs == DIMOFS_Y) {
+    const long adjusted = AdjustMotion(data, ofs == DIMOFS_Y);
+    if (data != 0 && adjusted == 0) return;  // less than a count so far
+    data = adjusted;
+  }
   RecordMouseEvent(ofs, data);
   if (IsButton(ofs)) {
     const unsigned bit = 1u << (ofs - DIMOFS_BUTTON0);
@@ -265,6 +292,10 @@ void DiQueueEvent(DWORD ofs, long data) {
 }
 
 void DiQueueMotion(long dx, long dy) {
+  const long ax = AdjustMotion(dx, 0), ay = AdjustMotion(dy, 1);
+  if ((dx != 0 || dy != 0) && ax == 0 && ay == 0) return;  // less than a count so far
+  dx = ax;
+  dy = ay;
   RecordPointerMotion(dx, dy);
   if (g_device) g_device->Gather(dx, dy);
 }

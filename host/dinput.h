@@ -112,12 +112,16 @@ extern int g_mouseFailStep;
 // surplus is lost and the next read reports DI_BUFFEROVERFLOW. A button
 // change lost so is queued again as soon as there is room, so that the
 // reader's toggled entries never stay out of step with the buttons.
+// Motion from outside is first scaled by the mouse sensitivity (and y
+// turned over when inverted) of g_platformConfig, except while a demo
+// replays: the demo holds the motion as the game saw it.
 void DiQueueEvent(DWORD ofs, long data);
 // Motion of the system pointer as the window system reports it, often far
 // more often than once a frame. The device gathers it and reports it once
 // per read, as an X event and a Y event (the non-zero ones), so that a fast
 // pointer neither floods the buffer nor leaves the game only the last tiny
-// step; a button event first reports the motion gathered before it.
+// step; a button event first reports the motion gathered before it. Scaled
+// and inverted as for DiQueueEvent.
 void DiQueueMotion(long dx, long dy);
 // The window gained (true) or lost (false) the foreground. Losing it loses
 // the device (reads answer DIERR_INPUTLOST); regaining it acquires it again

@@ -13,6 +13,8 @@ struct PlatformConfig {
   bool window_placed = false;    // the window's first place, else the window system chooses
   int window_x = 0, window_y = 0;
   bool full_screen = false;      // the window starts full screen
+  double mouse_sensitivity = 1;  // the pointer's motion from outside times this
+  bool mouse_invert_y = false;   // and up and down swapped
 };
 extern PlatformConfig g_platformConfig;
 

@@ -141,6 +141,8 @@ void ReadSettings(int argc, char** argv) {
   g_platformConfig.window_x = values.window_x;
   g_platformConfig.window_y = values.window_y;
   g_platformConfig.full_screen = values.full_screen;
+  g_platformConfig.mouse_sensitivity = values.mouse_sensitivity;
+  g_platformConfig.mouse_invert_y = values.mouse_invert_y;
   g_boardConfig.scale = values.scale;
   g_boardConfig.color16 = values.color16;
   g_boardConfig.threads = values.threads;

@@ -217,4 +217,77 @@ TEST_F(SettingsRun, NothingIsWrittenBackWhileADemoReplaysInAWindow) {
   EXPECT_EQ(ReadFile(file), "window_size = 700x500\n");
 }
 
+
+// --- Mouse sensitivity and inversion ---
+
+namespace mouse {
+
+using shell_test::GameRun;
+
+// Unpaused, then ten frames of one count of pointer motion right and down
+// each, then one device event of 7 right and 3 up.
+std::string Script() {
+  std::string script = "1 key down P\n2 key up P\n";
+  for (int frame = 5; frame < 15; frame++) script += std::to_string(frame) + " motion 1 1\n";
+  return script + "20 mouse 7 -3\n";
+}
+
+class MouseSettings : public SettingsRun {
+ protected:
+  // The game headless with the script and these settings (none: --no-config).
+  GameRun Play(const std::string& settings, const std::string& extra = "") {
+    std::ofstream(dir_ + "/mouse.ini") << settings;
+    const std::string config = settings.empty() ? "--no-config" : "--config " + dir_ + "/mouse.ini";
+    return shell_test::RunGame(Script(), "--frames 30 " + config + " " + extra);
+  }
+};
+
+TEST_F(MouseSettings, SensitivityScalesAndInversionTurnsOverTheMotionTheGameSees) {
+  const struct {
+    const char* settings;
+    double x, y;  // the paddle at the end
+  } cases[] = {
+      {"", 17, -7},  // 10 + 7 right; 10 down and 3 up (the paddle goes up as the mouse goes away)
+      {"mouse_sensitivity = 1\nmouse_invert_y = no\n", 17, -7},
+      {"mouse_sensitivity = 2\n", 34, -14},
+      // Half a count each frame adds up: 8.5 right, 5 down then 1.5 up.
+      {"mouse_sensitivity = 0.5\n", 8, -4},
+      {"mouse_invert_y = yes\n", 17, 7},
+      {"mouse_sensitivity = 2\nmouse_invert_y = yes\n", 34, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    GameRun run = Play(c.settings);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_FALSE(run.frames.empty());
+    EXPECT_EQ(run.frames.back()["paddle_x"], c.x);
+    EXPECT_EQ(run.frames.back()["paddle_y"], c.y);
+  }
+}
+
+TEST_F(MouseSettings, ADemoRecordedWithSensitivityTwoReplaysTheSameWithAnySettings) {
+  const std::string demo = dir_ + "/demo.txt";
+  GameRun recorded = Play("mouse_sensitivity = 2\nmouse_invert_y = yes\n", "--record " + demo);
+  ASSERT_EQ(recorded.exit_code, 0) << recorded.err;
+  const std::string text = ReadFile(demo);
+  EXPECT_NE(text.find("\n5 motion 2 -2\n"), std::string::npos) << "the motion the game saw:\n" << text;
+  EXPECT_NE(text.find("\n20 mouse 14 6\n"), std::string::npos) << text;
+  const std::string replay_options = "--headless --input '" + demo + "' --trace replay.tsv ";
+  for (const char* settings : {"", "mouse_sensitivity = 0.5\n"}) {
+    SCOPED_TRACE(settings);
+    std::ofstream(dir_ + "/replay.ini") << settings;
+    Outcome o = RunProgram(dir_, replay_options + (*settings ? "--config replay.ini" : "--no-config"));
+    ASSERT_EQ(o.code, 0) << o.err;
+    bool header = false;
+    std::vector<shell_test::TraceRow> replayed =
+        shell_test::ParseTrace(ReadFile(dir_ + "/replay.tsv"), header);
+    ASSERT_EQ(replayed.size(), recorded.frames.size());
+    for (size_t i = 0; i < replayed.size(); i++) {
+      ASSERT_EQ(replayed[i], recorded.frames[i]) << "frame " << i;
+    }
+  }
+}
+
+}  // namespace mouse
+
 }  // namespace
