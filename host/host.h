@@ -31,7 +31,6 @@ struct WindowPlacement {
   bool known = false;
   int width = 0, height = 0, x = 0, y = 0;
   bool full_screen = false;
-  bool operator==(const WindowPlacement&) const = default;
 };
 WindowPlacement WindowPlacementShown(void);  // as the window was first shown
 WindowPlacement WindowPlacementNow(void);    // as it is now, or was when it closed
