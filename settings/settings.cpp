@@ -153,10 +153,12 @@ struct Line {
 Line TakeApart(const std::string& line) {
   Line parts;
   const std::string body = WithoutEnd(line);
-  const std::string trimmed = Trim(body);
+  // Some editors start a file with the byte-order mark of UTF-8.
+  const size_t start = body.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+  const std::string trimmed = Trim(body.substr(start));
   if (trimmed.empty() || trimmed[0] == '#') return parts;
   size_t equals = body.find('=');
-  parts.key = equals == std::string::npos ? "" : Trim(body.substr(0, equals));
+  parts.key = equals == std::string::npos ? "" : Trim(body.substr(start, equals - start));
   if (parts.key.empty()) {
     parts.malformed = true;
     return parts;

@@ -49,7 +49,10 @@ const char kUsage[] =
     "  --config FILE     read the settings from FILE instead of the per-user file\n"
     "  --no-config       read no settings file and write none\n"
     "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --version         show the version and exit\n"
+    "\n"
+    "Settings are read from $XDG_CONFIG_HOME/quibbletronix/settings.ini\n"
+    "(~/.config/quibbletronix/settings.ini); options win over them.\n";
 
 bool ParseNumber(const char* text, long min, long max, long& out) {
   if (!text || !*text) return false;

@@ -56,6 +56,10 @@ const FileCase kCases[] = {
        EXPECT_EQ(v.pad_dead_zone, 0);
        EXPECT_EQ(v.pad_speed, 0.5);
      }},
+    {"a byte-order mark before the first key",
+     "\xEF\xBB\xBFscale = 2\n",
+     {},
+     [](const Values& v) { EXPECT_EQ(v.scale, 2); }},
     {"spacing, comments after values and CRLF line ends",
      "  scale=2 # larger\r\nmouse_sensitivity\t=\t0.5\t#slow\r\ncolor16 = yes#not a comment\r\n",
      {"3: bad value \"yes#not a comment\" for color16"},
