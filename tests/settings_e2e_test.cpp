@@ -202,6 +202,24 @@ TEST_F(SettingsRun, TheWindowComesBackWhereThePlayerLeftItAndTheFileKeepsItsLine
   EXPECT_NE(left.find("\nwindow_size = 800x600   # smaller\n"), std::string::npos) << left;
 }
 
+// A place kept from a larger set of screens would put the window where
+// nobody sees it.
+TEST_F(SettingsRun, AWindowPlaceOnNoScreenIsLeftToTheWindowSystem) {
+  Display display;
+  SKIP_WITHOUT_DISPLAY(display);
+  DisplayLibrariesMayLeak leaks;
+  std::ofstream(UserFile()) << "window_place = 5000,-3000\nwindow_size = 400x300\n";
+  Game game(display, {"--config", UserFile(), "--frames", "30"});
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  Geometry g = GeometryWhen(display, window, 400, 300);
+  EXPECT_GE(g.x, 0);
+  EXPECT_GE(g.y, 0);
+  EXPECT_LE(g.x + g.width, 1600) << "on the 1600x1200 screen";
+  EXPECT_LE(g.y + g.height, 1200);
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+}
+
 TEST_F(SettingsRun, NothingIsWrittenBackWhileADemoReplaysInAWindow) {
   Display display;
   SKIP_WITHOUT_DISPLAY(display);
