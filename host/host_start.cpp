@@ -8,6 +8,7 @@
 
 bool PlatformStart(std::string& error) {
   if (!ConsoleLoadFont(error)) return false;
+  SetDisplayPort(&kHostDisplay);
   if (!g_platformConfig.headless && !SdlStart(error)) return false;
   std::atexit(SDL_Quit);         // runs last: the window goes after the screenshot
   std::atexit(PlatformFinish);

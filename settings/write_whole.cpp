@@ -1,4 +1,4 @@
-#include "write_whole.h"
+#include "settings/write_whole.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,100 @@
+// Bad input to the real program, the rows of the README's "Bad input" table
+// that the shell's and the text's own tests do not already show: pictures
+// that cannot be read, a folder given as the input file, a working folder
+// that cannot be written, and an X server that is not there.
+#include <filesystem>
+#include <string>
+
+#include "tests/game/pcx_fixture.h"
+#include "tests/shell_run.h"
+
+namespace {
+
+using shell_test::Outcome;
+using shell_test::RunProgram;
+
+class BadInput : public ScratchDirTest {
+ protected:
+  // A picture folder with the game's own pictures.
+  std::string CopyPictures() {
+    CopyCharPictures("data");
+    return (dir_ / "data").string();
+  }
+};
+
+TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
+  Bytes cut = SolidPcx({.xmax = 127, .ymax = 127, .planes = 3}, {0, 0, 255});
+  cut.resize(cut.size() / 2);
+  Bytes huge = PcxHeader({.xmax = 60000, .ymax = 60000, .planes = 3});
+  const struct {
+    const char* what;
+    Bytes bytes;          // empty: a folder stands in the picture's place
+    const char* because;  // the reader's console line, when it has one
+  } cases[] = {
+      {"a folder", {}, ""},
+      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
+      {"cut short", cut, "The file ends early"},
+      {"four planes", PcxHeader({.xmax = 127, .ymax = 127, .planes = 4}),
+       "How many planes are there?!?"},
+      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)"},
+  };
+  const std::string data = CopyPictures();
+  for (const auto& c : cases) {
+    std::filesystem::remove_all("data/5.pcx");
+    if (c.bytes.empty())
+      std::filesystem::create_directory("data/5.pcx");
+    else
+      WriteBytes("data/5.pcx", c.bytes);
+    Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
+    EXPECT_EQ(o.code, 1) << c.what;
+    EXPECT_NE(o.err.find("cannot load the picture " + data + "/5.pcx"), std::string::npos)
+        << c.what << ": " << o.err;
+    EXPECT_NE(o.out.find(data + "/5.pcx\n"), std::string::npos) << c.what << ": the name line";
+    if (*c.because) {
+      EXPECT_NE(o.out.find(std::string(c.because) + "\n"), std::string::npos) << c.what;
+    }
+  }
+}
+
+TEST_F(BadInput, AFolderGivenAsTheInputFileIsRefused) {
+  std::filesystem::create_directory("script");
+  Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --input script");
+  EXPECT_EQ(o.code, 2);
+  EXPECT_NE(o.err.find("cannot read the input file \"script\""), std::string::npos) << o.err;
+  EXPECT_EQ(o.out, "") << "the game did not start";
+}
+
+// The working folder takes only the empty "egad.txt"; the game plays on
+// without it. /proc cannot be written even by the superuser.
+TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
+  const std::string data = CopyPictures();
+  ASSERT_FALSE(std::filesystem::exists("/proc/egad.txt"));
+  // Its output is kept in the scratch folder.
+  Outcome o = RunProgram("/proc",
+                         "--headless --frames 30 --data '" + data + "' --trace '" +
+                             (dir_ / "trace.tsv").string() + "'",
+                         "", false, dir_.string());
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_FALSE(std::filesystem::exists("/proc/egad.txt"));
+  bool header = false;
+  auto frames = shell_test::ParseTrace(shell_test::ReadFile("trace.tsv"), header);
+  ASSERT_EQ(frames.size(), 31u);
+  EXPECT_EQ(frames.back()["in_play"], 144);
+}
+
+TEST_F(BadInput, AnXServerThatIsNotThereGivesAMessageAndHeadlessStillRuns) {
+  // A display number that no server answers to.
+  Outcome dead = RunProgram(dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
+  EXPECT_EQ(dead.code, 1);
+  EXPECT_NE(dead.err.find("cannot open a window"), std::string::npos) << dead.err;
+  EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
+  EXPECT_EQ(dead.out, "");
+
+  Outcome headless = RunProgram(dir_.string(), "--headless --frames 3",
+                                "env -u DISPLAY -u WAYLAND_DISPLAY");
+  EXPECT_EQ(headless.code, 0) << headless.err;
+  EXPECT_NE(headless.out.find("ugh: 1\n"), std::string::npos);
+}
+
+}  // namespace
