@@ -1,23 +1,21 @@
 // The console: the window's client area as a surface of pixels, white,
 // on which text is drawn black in a fixed-pitch font. It keeps only pixels;
 // the game keeps no text. Headless the surface lives in memory alike.
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/console_font.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
 
 namespace {
-const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-const int kFontPoints = 12;
 const uint32_t kWhite = 0x00FFFFFF;
 
-TTF_Font* g_font = nullptr;
+bool g_fontOpen = false;
+ConsoleFontMetrics g_metrics = {};
 std::vector<uint32_t> g_pixels;
 int g_width = 0, g_height = 0;
 bool g_dirty = true;
@@ -26,58 +24,32 @@ ConsoleState g_state = {};
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
 
-// The text cell, measured once the font is loaded (16 pixels, no leading,
-// without a font).
+// The text cell (16 pixels, no leading, without a font); the font's line
+// skip beyond the cell is the leading.
 int g_cellHeight = 16;
 int g_externalLeading = 0;
 
-// The cell is as tall as a run of every printable character is drawn,
-// descenders included, so that lines never overlap; the font's line skip
-// beyond that is the leading.
-void MeasureCell(void) {
-  int height = TTF_FontHeight(g_font);
-  std::string sample;
-  for (char c = ' '; c <= '~'; c++) sample += c;
-  int sample_w = 0, sample_h = 0;
-  if (TTF_SizeText(g_font, sample.c_str(), &sample_w, &sample_h) == 0) {
-    height = std::max(height, sample_h);
-  }
-  g_cellHeight = std::max(height, 1);
-  g_externalLeading = std::max(TTF_FontLineSkip(g_font) - g_cellHeight, 0);
-}
-
-// Draws an 8-bit shaded glyph run with its top left at (x, y), clipped to
-// the surface.
-void BlitShaded(const SDL_Surface* text, int x, int y) {
-  const SDL_Palette* palette = text->format->palette;
-  for (int row = 0; row < text->h; row++) {
+// Draws a run of pixels with its top left at (x, y), clipped to the surface.
+void BlitRun(const std::vector<uint32_t>& run, int run_w, int run_h, int x, int y) {
+  for (int row = 0; row < run_h; row++) {
     int sy = y + row;
     if (sy < 0 || sy >= g_height) continue;
-    const uint8_t* src = static_cast<const uint8_t*>(text->pixels) + row * text->pitch;
     uint32_t* dst = &g_pixels[static_cast<size_t>(sy) * g_width];
-    for (int col = 0; col < text->w; col++) {
+    for (int col = 0; col < run_w; col++) {
       int sx = x + col;
       if (sx < 0 || sx >= g_width) continue;
-      const SDL_Color& c = palette->colors[src[col]];
-      dst[sx] = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+      dst[sx] = run[static_cast<size_t>(row) * run_w + col];
     }
   }
 }
 }  // namespace
 
 bool ConsoleLoadFont(std::string& error) {
-  if (g_font) return true;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
-    return false;
-  }
-  g_font = TTF_OpenFont(kFontPath, kFontPoints);
-  if (!g_font) {
-    error = std::string("the console font ") + kFontPath +
-            " is missing (it comes with the package fonts-dejavu-core)";
-    return false;
-  }
-  MeasureCell();
+  if (g_fontOpen) return true;
+  if (!OpenConsoleFont(g_metrics, error)) return false;
+  g_fontOpen = true;
+  g_cellHeight = std::max(g_metrics.cell_height, 1);
+  g_externalLeading = std::max(g_metrics.line_skip - g_cellHeight, 0);
   return true;
 }
 
@@ -140,31 +112,28 @@ HGDIOBJ GetStockObject(int object) {
 HGDIOBJ SelectObject(HDC, HGDIOBJ) { return &g_stockFixedFont; }
 
 BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
-  if (!g_font) return FALSE;
-  int advance = 0;
-  TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &advance);
+  if (!g_fontOpen) return FALSE;
   tm->tmHeight = g_cellHeight;
-  tm->tmAscent = TTF_FontAscent(g_font);
-  tm->tmDescent = -TTF_FontDescent(g_font);
+  tm->tmAscent = g_metrics.ascent;
+  tm->tmDescent = g_metrics.descent;
   tm->tmInternalLeading = 0;
   tm->tmExternalLeading = g_externalLeading;
-  tm->tmAveCharWidth = advance;
-  tm->tmMaxCharWidth = advance;
+  tm->tmAveCharWidth = g_metrics.advance;
+  tm->tmMaxCharWidth = g_metrics.advance;
   return TRUE;
 }
 
 BOOL TextOutA(HDC, int x, int y, LPCSTR text, int length) {
-  if (!g_font || !text || length < 0) return FALSE;
+  if (!g_fontOpen || !text || length < 0) return FALSE;
   g_state.last_text_x = x;
   g_state.last_text_y = y;
   g_state.text_outs++;
   if (length == 0) return TRUE;
-  std::string run(text, static_cast<size_t>(length));
-  SDL_Surface* drawn = TTF_RenderText_Shaded(g_font, run.c_str(), SDL_Color{0, 0, 0, 255},
-                                             SDL_Color{255, 255, 255, 255});
-  if (!drawn) return FALSE;
-  BlitShaded(drawn, x, y);
-  SDL_FreeSurface(drawn);
+  static std::vector<uint32_t> run;
+  int run_w = 0, run_h = 0;
+  if (!DrawConsoleText(std::string(text, static_cast<size_t>(length)), run, run_w, run_h))
+    return FALSE;
+  BlitRun(run, run_w, run_h, x, y);
   g_dirty = true;
   return TRUE;
 }

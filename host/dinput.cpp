@@ -10,9 +10,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/grammar.h"
 #include "host/host.h"
+
 
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const DIDATAFORMAT c_dfDIMouse = {24, 16, DIDF_RELAXIS, 16, 7};
@@ -24,7 +24,6 @@ constexpr DWORD kMaxBufferSize = 1024;
 constexpr int kButtonCount = 4;
 
 int g_liveObjects = 0;        // made and not yet released
-double g_motionRest[2] = {};  // the parts of a count sensitivity left over, x and y
 bool g_foreground = true;     // whether our window has the foreground
 unsigned g_realButtons = 0;   // bit n: the real button n is down
 
@@ -37,20 +36,19 @@ DWORD MillisecondsNow() {
 
 bool IsButton(DWORD ofs) { return ofs >= DIMOFS_BUTTON0 && ofs <= DIMOFS_BUTTON3; }
 
-// The player's mouse sensitivity and inversion, applied to motion from
-// outside before it is recorded and buffered: a demo holds the motion the
-// game saw, and a replay takes it as it is, whatever the replay's settings.
+double g_motionRest[2] = {};  // the parts of a count the sensitivity left over, x and y
+
 // The part of a count that a factor leaves is carried to the next motion,
-// so that a slow pointer is slowed, not stopped.
-long AdjustMotion(long d, int axis) {
+// so that a slow pointer is slowed, not stopped. Within the bound of the
+// lines, so that what a demo holds reads back.
+long AdjustAxis(long d, int axis) {
   const PlatformConfig& config = g_platformConfig;
-  if (DemoIsPlaying()) return d;
   if (axis == 1 && config.mouse_invert_y) d = -d;
   if (config.mouse_sensitivity == 1) return d;
   const double exact = d * config.mouse_sensitivity + g_motionRest[axis];
   const double whole = std::trunc(exact);
   g_motionRest[axis] = exact - whole;
-  return static_cast<long>(std::clamp<double>(whole, -kScriptMostMotion, kScriptMostMotion));
+  return static_cast<long>(std::clamp<double>(whole, -kMaxMotion, kMaxMotion));
 }
 
 class SysMouse;
@@ -277,13 +275,14 @@ HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInputA** out, void* 
   return DI_OK;
 }
 
+bool DiAdjustMotion(long& dx, long& dy) {
+  const bool moved = dx != 0 || dy != 0;
+  dx = AdjustAxis(dx, 0);
+  dy = AdjustAxis(dy, 1);
+  return !moved || dx != 0 || dy != 0;
+}
+
 void DiQueueEvent(DWORD ofs, long data) {
-  if (ofs == DIMOFS_X || ofs == DIMOFS_Y) {
-    const long adjusted = AdjustMotion(data, ofs == DIMOFS_Y);
-    if (data != 0 && adjusted == 0) return;  // less than a count so far
-    data = adjusted;
-  }
-  RecordMouseEvent(ofs, data);
   if (IsButton(ofs)) {
     const unsigned bit = 1u << (ofs - DIMOFS_BUTTON0);
     g_realButtons = (data & 0x80) ? (g_realButtons | bit) : (g_realButtons & ~bit);
@@ -292,11 +291,6 @@ void DiQueueEvent(DWORD ofs, long data) {
 }
 
 void DiQueueMotion(long dx, long dy) {
-  const long ax = AdjustMotion(dx, 0), ay = AdjustMotion(dy, 1);
-  if ((dx != 0 || dy != 0) && ax == 0 && ay == 0) return;  // less than a count so far
-  dx = ax;
-  dy = ay;
-  RecordPointerMotion(dx, dy);
   if (g_device) g_device->Gather(dx, dy);
 }
 
@@ -313,3 +307,12 @@ void DiSetForeground(bool foreground, unsigned buttons_down) {
 bool DiIsAcquired(void) { return g_device && g_device->IsAcquiredExclusively(); }
 
 int DiLiveObjects(void) { return g_liveObjects; }
+
+// The event object of the device's notification: the mouse's set-up is the
+// only user of kernel events, and its step 5 can be made to fail here.
+HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
+  if (g_mouseFailStep == 5) return nullptr;
+  static int event;  // nothing waits on it: any distinct non-null handle will do
+  return &event;
+}
+BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

@@ -103,8 +103,8 @@ HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInputA** ou
 
 // --- Feeding the device (the window layer and the scripted input) ---
 
-// For tests: the DIInit step (1 to 7) whose call fails; 0 for none. Step 5,
-// the event, belongs to the window layer's CreateEventA.
+// For tests (--mouse-fail): the DIInit step (1 to 7) whose call fails; 0
+// for none. Step 5 is the notification's event object (CreateEventA).
 extern int g_mouseFailStep;
 // One event from the system mouse: an axis motion (DIMOFS_X, DIMOFS_Y,
 // DIMOFS_Z with a signed count) or a button (DIMOFS_BUTTONn, 0x80 down, 0
@@ -112,17 +112,19 @@ extern int g_mouseFailStep;
 // surplus is lost and the next read reports DI_BUFFEROVERFLOW. A button
 // change lost so is queued again as soon as there is room, so that the
 // reader's toggled entries never stay out of step with the buttons.
-// Motion from outside is first scaled by the mouse sensitivity (and y
-// turned over when inverted) of g_platformConfig, except while a demo
-// replays: the demo holds the motion as the game saw it.
 void DiQueueEvent(DWORD ofs, long data);
 // Motion of the system pointer as the window system reports it, often far
 // more often than once a frame. The device gathers it and reports it once
 // per read, as an X event and a Y event (the non-zero ones), so that a fast
 // pointer neither floods the buffer nor leaves the game only the last tiny
-// step; a button event first reports the motion gathered before it. Scaled
-// and inverted as for DiQueueEvent.
+// step; a button event first reports the motion gathered before it.
 void DiQueueMotion(long dx, long dy);
+// The player's mouse settings (g_platformConfig) applied to motion from
+// outside before the device takes it: scaled by the sensitivity, y turned
+// over when inverted. Not while a demo replays: the demo holds the motion
+// as the device took it. False when motion became less than a count (the
+// rest is carried on to the next).
+bool DiAdjustMotion(long& dx, long& dy);
 // The window gained (true) or lost (false) the foreground. Losing it loses
 // the device (reads answer DIERR_INPUTLOST); regaining it acquires it again
 // and first queues the button events that bring each button entry back in

@@ -2,16 +2,14 @@
 // from which PeekMessageA takes one message per call. In a window the
 // system's events are turned into messages at each pump; headless (and in a
 // window too) the scripted input queues its events there.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <deque>
 
+#include "host/backend.h"
 #include "host/dinput.h"
 #include "host/host.h"
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/journal.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
 
@@ -25,16 +23,12 @@ bool g_exists = false;
 bool g_focus = false;
 bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
-bool g_pumping = false;  // inside the pump of PeekMessageA
 
-DWORD MessageTime(void) { return static_cast<DWORD>(SDL_GetTicks()); }
+DWORD MessageTime(void) { return Platform().milliseconds(); }
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (!g_exists) return;  // messages for a destroyed window are dropped
-  // What the window system and the script post during the pump is input;
-  // what the game posts while it handles a message follows from that.
-  if (g_pumping) RecordWindowMessage(message, lparam);
   g_queue.push_back(MSG{kWindow, message, wparam, lparam, MessageTime(), {0, 0}});
 }
 
@@ -42,9 +36,8 @@ LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return g_proc ? g_proc(kWindow, message, wparam, lparam) : 0;
 }
 
-void PostKeyEvent(int vk, bool down) {
-  if (vk <= 0 || vk > 255 || !g_focus) return;  // an unfocused window gets no keys
-  RecordKey(vk, down);
+bool PostKeyEvent(int vk, bool down) {
+  if (vk <= 0 || vk > 255 || !g_focus) return false;  // an unfocused window gets no keys
   bool was_down = g_keyDown[vk];
   g_keyDown[vk] = down;
   bool system = vk == VK_MENU || vk == VK_F10 || g_keyDown[VK_MENU];
@@ -55,13 +48,13 @@ void PostKeyEvent(int vk, bool down) {
   if (!down) lparam |= 1L << 31;
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostWindowMessage(message, static_cast<WPARAM>(vk), lparam);
+  return true;
 }
 
 namespace {
 // Activation and focus, sent at once (while the window is shown) or posted.
-void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
-  if (!g_exists || gained == g_focus) return;
-  if (!send) RecordFocusChange(gained, buttons_down);
+bool ChangeFocus(bool gained, unsigned buttons_down, bool send) {
+  if (!g_exists || gained == g_focus) return false;
   g_focus = gained;
   // Keys released elsewhere are never seen: the layer forgets what it knew,
   // while the game's own table keeps its entries.
@@ -76,12 +69,69 @@ void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
     PostWindowMessage(focus, 0, 0);
   }
   DiSetForeground(gained, buttons_down);
+  return true;
 }
 }  // namespace
 
-void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
+bool PostFocusChange(bool gained, unsigned buttons_down) {
+  return ChangeFocus(gained, buttons_down, false);
+}
+
+bool TakeInputEvent(InputEvent& e) {
+  switch (e.kind) {
+    case EventKind::kKey:
+      return PostKeyEvent(e.code, e.down);
+    case EventKind::kMouse:
+      if (!DemoIsPlaying() && !DiAdjustMotion(e.x, e.y)) return false;
+      if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
+      if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
+      break;
+    case EventKind::kMotion:
+      if (!DemoIsPlaying() && !DiAdjustMotion(e.x, e.y)) return false;
+      DiQueueMotion(e.x, e.y);
+      break;
+    case EventKind::kWheel:
+      DiQueueEvent(DIMOFS_Z, e.x);
+      break;
+    case EventKind::kButton:
+      DiQueueEvent(DIMOFS_BUTTON0 + e.code, e.down ? 0x80 : 0);
+      break;
+    case EventKind::kFocus:
+      return PostFocusChange(e.down, e.held);
+    case EventKind::kSize:
+      if (!g_exists) return false;
+      ConsoleResize(static_cast<int>(e.x), static_cast<int>(e.y));
+      PostWindowMessage(WM_SIZE, 0, PackWords(e.x, e.y));
+      break;
+    case EventKind::kMove:
+      if (!g_exists) return false;
+      PostWindowMessage(WM_MOVE, 0, PackWords(e.x, e.y));
+      break;
+    case EventKind::kClose:
+      if (!g_exists) return false;
+      PostWindowMessage(WM_CLOSE, 0, 0);
+      break;
+    case EventKind::kClock:
+    case EventKind::kSeed:
+      return false;  // taken by the clock and the start-up
+  }
+  return true;
+}
+
+namespace {
+
+// The console is what the window shows while the 3D display is not.
+void ShowConsoleIfShown(void) {
+  if (DisplayIsActive()) return;
+  int w, h;
+  const uint32_t* pixels = ConsolePixels(w, h);
+  Platform().show_console(pixels, w, h, ConsoleTakeDirty());
+}
+}  // namespace
 
 bool WindowHasFocus(void) { return g_focus; }
+WindowPlacement WindowPlacementShown(void) { return Platform().placement(true); }
+WindowPlacement WindowPlacementNow(void) { return Platform().placement(false); }
 long MessagePassCount(void) { return g_passes; }
 
 WORD RegisterClassExA(const WNDCLASSEX* wc) {
@@ -96,8 +146,15 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_passes = 0;
   g_exists = true;
   g_focus = false;
+  SetInputSink(TakeInputEvent);
+  RestartFrames();
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
-  if (!g_platformConfig.headless) SdlCreateWindow(window_name, width, height);
+  std::string error;
+  if (!Platform().create_window(window_name, width, height, error)) {
+    g_exists = false;
+    FailPlatform(error);
+    return nullptr;
+  }
   ConsoleClear(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
@@ -107,12 +164,11 @@ BOOL ShowWindow(HWND, int) {
   if (!g_exists) return FALSE;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
-  if (!g_platformConfig.headless) {
-    SdlShowWindow();
-    SdlGetClientSize(width, height);
-    SdlGetWindowPosition(x, y);
-    ConsoleResize(width, height);
-  }
+  const PlatformConfig& config = g_platformConfig;
+  Platform().place_window(config.window_placed, config.window_x, config.window_y,
+                          config.full_screen);
+  Platform().show_window(width, height, x, y);
+  ConsoleResize(width, height);
   // Showing a new window activates it, then sizes and places it.
   ChangeFocus(true, 0, true);
   SendWindowMessage(WM_SIZE, 0, PackWords(width, height));
@@ -121,7 +177,7 @@ BOOL ShowWindow(HWND, int) {
 }
 
 BOOL UpdateWindow(HWND) {
-  if (!g_platformConfig.headless) SdlPresentConsoleIfShown();
+  ShowConsoleIfShown();
   return TRUE;
 }
 
@@ -130,7 +186,7 @@ BOOL DestroyWindow(HWND) {
   SendWindowMessage(WM_DESTROY, 0, 0);
   g_exists = false;
   g_focus = false;
-  if (!g_platformConfig.headless) SdlDestroyWindow();
+  Platform().destroy_window();
   return TRUE;
 }
 
@@ -140,18 +196,22 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
   long pass = g_passes++;
   if (g_exists) {
-    g_pumping = true;
-    QueueScriptEvents(pass);
-    if (!g_platformConfig.headless) {
-      // With no 3D display up nothing animates: wait a little for events
-      // instead of spinning.
-      bool idle = g_queue.empty() && !DisplayIsOpen();
-      SdlPumpEvents(idle ? 10 : 0);
-      SdlPresentConsoleIfShown();
+    BeginInputFrame(pass);
+    // With no 3D display up nothing animates: wait a little for events
+    // instead of spinning.
+    bool idle = g_queue.empty() && !DisplayIsOpen();
+    Platform().pump_events(idle ? 10 : 0, PutInput);
+    // The pointer is the game's while the mouse device is acquired and the
+    // 3D display is up and no demo plays; otherwise the player has it back.
+    Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
+                               !DemoIsPlaying());
+    ShowConsoleIfShown();
+    if (pass == g_platformConfig.close_after_frames) {
+      InputEvent close;
+      close.kind = EventKind::kClose;
+      PutInput(close);
     }
-    if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
-    g_pumping = false;
-    FlushRecording();
+    EndInputFrame();
   }
   if (g_queue.empty()) return FALSE;
   *msg = g_queue.front();
@@ -180,19 +240,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
-  if (g_platformConfig.headless || !g_exists) {
-    std::fprintf(stderr, "%s\n", text);
+  ShowConsoleIfShown();  // the lines printed so far show behind the box
+  if (!g_exists || !Platform().message_box(caption, text)) {
+    std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
     std::fflush(stderr);
-  } else {
-    SdlShowMessageBox(caption, text);
   }
   return 1;  // IDOK
 }
-
-HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
-  // The mouse's set-up can be made to fail at this step for tests.
-  if (g_mouseFailStep == 5) return nullptr;
-  static int event;  // nothing waits on it: any distinct non-null handle will do
-  return &event;
-}
-BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

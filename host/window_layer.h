@@ -7,15 +7,19 @@
 #include <string>
 
 #include "board/display_port.h"
+#include "events/event.h"
+#include "host/backend.h"
 #include "host/win32.h"
 
 // --- The message queue (messages.cpp) ---
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
 // A key went down or up. Alt, F10 and keys pressed while Alt is held come as
 // system-key messages; a key-down of a key already down is an auto-repeat.
-void PostKeyEvent(int vk, bool down);
+// False when the window does not take it (it has not the focus).
+bool PostKeyEvent(int vk, bool down);
 // The window gained or lost the focus; buttons_down: bit n for mouse button n.
-void PostFocusChange(bool gained, unsigned buttons_down);
+// False when the focus was already so.
+bool PostFocusChange(bool gained, unsigned buttons_down);
 bool WindowHasFocus(void);
 // Sends a message to the window procedure at once (as the system does for
 // creation, showing and destruction).
@@ -37,36 +41,21 @@ const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
 
-// --- The SDL window (sdl/window_sdl.cpp); none of these is called headless ---
-bool SdlStart(std::string& error);
-void SdlCreateWindow(const char* title, int width, int height);
-void SdlShowWindow(void);
-void SdlDestroyWindow(void);
-void SdlGetClientSize(int& width, int& height);
-void SdlGetWindowPosition(int& x, int& y);
-// Takes every pending SDL event and turns it into messages and mouse events.
-// wait_ms > 0 waits that long for a first event (when nothing is animating).
-void SdlPumpEvents(int wait_ms);
-void SdlShowMessageBox(const char* caption, const char* text);
-// Shows the console or the 3D frame, whichever is up now.
-void SdlPresentConsoleIfShown(void);
-// Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` and `count` as
-// for DisplayPresent.
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const DisplayRect* changed, int count);
-// Sleeps to the next tick of the window's own 60 Hz pace.
-void SdlWaitRetrace(void);
+// --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
+const Backend& Platform(void);
+// A fault of the window system that ends the run: the message is kept for
+// the shell and the run is made to quit.
+void FailPlatform(const std::string& message);
+
+// An input event reaches the window layer and the mouse device; false when
+// the window did not take it. Motion leaves as the device took it (scaled
+// by the mouse settings, outside a replay).
+bool TakeInputEvent(InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
 extern const DisplayPort kHostDisplay;
+// Writes the last shown frame to --screenshot FILE, if asked for.
+bool WriteScreenshot(std::string& error);
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);
-
-// --- Key names and codes (keymap.cpp) ---
-int VkFromKeyName(const std::string& name);  // 0 when unknown
-// The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
-// and "vkN" for a code without a name of its own.
-std::string KeyNameFromVk(int vk);
-int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it

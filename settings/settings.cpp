@@ -1,15 +1,15 @@
 #include "settings/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <map>
+
+#include "files/input_file.h"
+#include "files/printable.h"
 
 namespace settings {
 
@@ -32,13 +32,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// A value or a key quoted in a warning, with control bytes shown as '?' so
-// that a damaged file cannot write to the terminal.
-std::string Quoted(const std::string& text) {
-  std::string shown = "\"";
-  for (char c : text.substr(0, 60)) shown += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  return shown + (text.size() > 60 ? "...\"" : "\"");
-}
+// A value or a key quoted in a warning, so that a damaged file can neither
+// drive the terminal nor make a line of megabytes.
+std::string Quoted(const std::string& text) { return "\"" + files::Printable(text, 60) + "\""; }
 
 bool WholeNumber(const std::string& text, long min, long max, int& out) {
   long value = 0;
@@ -193,42 +189,6 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
   return lines;
 }
 
-bool ReadWhole(const std::string& path, std::string& text, bool& exists, std::string& why) {
-  exists = false;
-  // Not waiting on a FIFO put in the file's place.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return errno == ENOENT;
-  }
-  exists = true;
-  struct stat st;
-  bool ok = fstat(fd, &st) == 0;
-  if (!ok) {
-    why = std::strerror(errno);
-  } else if (!S_ISREG(st.st_mode)) {
-    why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
-    ok = false;
-  }
-  char chunk[4096];
-  while (ok) {
-    ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n < 0) why = std::strerror(errno);
-      ok = n == 0;
-      break;
-    }
-    text.append(chunk, static_cast<size_t>(n));
-    if (text.size() > kMostBytes) {
-      why = "it is larger than the " + std::to_string(kMostBytes) + " bytes a settings file may have";
-      ok = false;
-    }
-  }
-  close(fd);
-  return ok;
-}
-
 }  // namespace
 
 const std::vector<Key>& Keys(void) { return kKeys; }
@@ -287,16 +247,18 @@ Values Parse(const std::string& text, const std::string& name, std::vector<std::
 File Read(const std::string& path, bool named) {
   File file;
   file.path = path;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
+    if (named) file.warnings.push_back(path + ": there is no such settings file; the defaults are used");
+    return file;
+  }
+  file.exists = true;
   std::string why;
-  if (!ReadWhole(path, file.text, file.exists, why)) {
+  if (!files::ReadInputFile(path, kMostBytes, file.text, why)) {
     file.writable = false;
     file.text.clear();
     file.warnings.push_back(path + ": the settings file cannot be read (" + why +
                             "); the defaults are used");
-    return file;
-  }
-  if (!file.exists) {
-    if (named) file.warnings.push_back(path + ": there is no such settings file; the defaults are used");
     return file;
   }
   file.values = Parse(file.text, path, file.warnings);

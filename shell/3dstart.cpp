@@ -17,6 +17,7 @@
 #include "render/text3d.h"
 #include "shell/camera.h"
 #include "shell/controls.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 #include "shell/trace.h"
 #include "shell/winstuff.h"
@@ -52,8 +53,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
   DITerm();
-  CloseTrace();
-  std::exit(code);
+  std::exit(FinishRun(code));
 }
 
 void DrawHeadsUpText(void) {
@@ -159,7 +159,11 @@ void StepBall(void) {
   Ball.ox = Ball.eye.x;
   Ball.oy = Ball.eye.y;
   Ball.oz = Ball.eye.z;
-  if (Pause) dt2 = 0;
+  // A frame longer than a quarter of a second is a stall of the process
+  // (stopped, suspended, held in a debugger), not play: the ball waits it
+  // out as if paused.
+  const float kLongestBallStep = 0.25f;
+  if (Pause || dt2 > kLongestBallStep) dt2 = 0;
   Ball.eye.x += dt2 * Ball.dx;
   Ball.eye.y += dt2 * Ball.dy;
   Ball.eye.z += dt2 * Ball.dz;
@@ -203,10 +207,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     grGlideShutdown();
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
-    std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
-                 DataDir[0] ? "/" : "", CharPictureName(failed));
-    CloseTrace();
-    std::exit(1);
+    std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
+    std::exit(FinishRun(1));
   }
   PlaceCameraPreset(13);
   HeadCos = 1;
@@ -227,6 +229,5 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   }
   DITerm();
   grGlideShutdown();
-  CloseTrace();
   return static_cast<int>(msg.wParam);
 }

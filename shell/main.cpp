@@ -1,15 +1,18 @@
 // On Linux the program starts here and hands over to WinMain once the
 // options have set up the layers.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "files/standard_descriptors.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 
 int main(int argc, char** argv) {
+  // Before any file is opened: none may take the place of standard output.
+  files::KeepStandardDescriptorsOpen();
   int code = ParseOptions(argc, argv);
   if (code >= 0) return code;
   std::string error;
@@ -17,6 +20,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     return 1;
   }
-  std::atexit(SaveChangedSettings);  // also after the quit key's exit
-  return WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  return FinishRun(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL));
 }

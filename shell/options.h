@@ -21,7 +21,7 @@ int ParseOptions(int argc, char** argv);
 // What was wrong in the settings file, one line each, naming the file and
 // the line (also written on standard error by ParseOptions).
 const std::vector<std::string>& SettingsWarnings(void);
-// At the end of a run in a window: writes back to the settings file what
+// At the end of a run in a window (FinishRun): writes back to the settings file what
 // the player changed (full screen, the window's size and place), keeping
 // the rest of the file. Never while a demo replays, headless or after
 // --no-config.

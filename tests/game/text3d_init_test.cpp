@@ -74,7 +74,9 @@ TEST_F(TextInitTest, StopsAtTheFirstPictureThatFails) {
   std::vector<BoardCall> calls = Record([&] { result = LoadPictures(&lines); });
   EXPECT_EQ(result, 7);
   EXPECT_EQ(OfKind(calls, BoardCall::kTexAllocate).size(), 7u);
-  EXPECT_EQ(lines.back(), (dir_ / "7.pcx").string());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], (dir_ / "7.pcx").string());
+  EXPECT_EQ(lines.back(), "It cannot be read: No such file or directory");
 }
 
 // A texture is 128 by 128 whatever the picture: any other size is refused

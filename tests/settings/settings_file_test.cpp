@@ -108,7 +108,7 @@ const FileCase kCases[] = {
      [](const Values& v) { EXPECT_EQ(v.scale, 2); }},
     {"control bytes are not written to the terminal",
      "\x1b[2J = 1\nscale = \x07\n",
-     {"1: unknown key \"?[2J\"", "2: bad value \"?\" for scale"},
+     {"1: unknown key \"\\x1B[2J\"", "2: bad value \"\\x07\" for scale"},
      [](const Values&) {}},
 };
 
