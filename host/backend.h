@@ -44,6 +44,9 @@ struct Backend {
   bool (*message_box)(const char* caption, const char* text);
   // Milliseconds of the window system's own clock.
   uint32_t (*milliseconds)(void);
+  // True once the window system went away under the run (the display's
+  // server ended); why: what happened. The run must end then.
+  bool (*lost)(std::string& why);
   // Before the window is shown: its place (when `placed`; a place on none
   // of the screens is left to the window system) and whether it opens full
   // screen.

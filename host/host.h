@@ -15,6 +15,7 @@ struct PlatformConfig {
   bool full_screen = false;      // the window starts full screen
   double mouse_sensitivity = 1;  // the pointer's motion from outside times this
   bool mouse_invert_y = false;   // and up and down swapped
+  std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
 };
 extern PlatformConfig g_platformConfig;
 
@@ -38,6 +39,10 @@ struct WindowPlacement {
 };
 WindowPlacement WindowPlacementShown(void);  // as the window was first shown
 WindowPlacement WindowPlacementNow(void);    // as it is now, or was when it closed
+
+// The folder the running program is in, without a separator at its end;
+// empty when it cannot be told.
+std::string ProgramFolder(void);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

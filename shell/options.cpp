@@ -2,7 +2,6 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -34,27 +33,27 @@ const char kUsage[] =
     "Usage: quibbletronix [OPTION]...\n"
     "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
     "\n"
-    "  --data DIR        read the pictures from DIR\n"
-    "  --size WxH        first size of the window's client area (default 640x480)\n"
-    "  --headless        run without a window system (input only from --input)\n"
-    "  --frames N        close the window after the Nth pass of the frame loop\n"
-    "  --seed N          seed the random generator with N instead of the time\n"
-    "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE      scripted input, one event a line, or a demo (see README.md)\n"
-    "  --record FILE     write a demo of the run to FILE (replay it with --input)\n"
-    "  --trace FILE      write one line of game state per frame to FILE\n"
-    "  --screenshot FILE write the last shown frame as a PNG at exit\n"
-    "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
-    "  --board-busy      the 3D board cannot be opened\n"
-    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
-    "  --color16         draw in 16-bit colour with dithering\n"
-    "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
-    "  --threads N       drawing threads (0: one per core)\n"
-    "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
-    "  --config FILE     read the settings from FILE instead of the per-user file\n"
-    "  --no-config       read no settings file and write none\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n"
+    "  --data DIR          read the pictures from DIR\n"
+    "  --size WxH          first size of the window's client area (default 640x480)\n"
+    "  --headless          run without a window system (input only from --input)\n"
+    "  --frames N          close the window after the Nth pass of the frame loop\n"
+    "  --seed N            seed the random generator with N instead of the time\n"
+    "  --frame-ms N        a virtual clock that advances exactly N ms each frame\n"
+    "  --input FILE        scripted input, one event a line, or a demo (see README.md)\n"
+    "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
+    "  --trace FILE        write one line of game state per frame to FILE\n"
+    "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
+    "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
+    "  --board-busy        the 3D board cannot be opened\n"
+    "  --scale N           draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --color16           draw in 16-bit colour with dithering\n"
+    "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
+    "  --threads N         drawing threads (0: one per core)\n"
+    "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --config FILE       read the settings from FILE instead of the per-user file\n"
+    "  --no-config         read no settings file and write none\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n"
     "\n"
     "Settings are read from $XDG_CONFIG_HOME/quibbletronix/settings.ini\n"
     "(~/.config/quibbletronix/settings.ini); options win over them.\n";
@@ -80,34 +79,29 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, so that a build or an install that
-// was moved still finds its pictures.
-std::string ProgramFolder(void) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string exe(path, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
+// The game's own data (its pictures and the window's icon): beside the
+// program (a build's data/, an install's share folder, the Debian package's
+// share/games folder), else the folders the build and the install were made
+// for.
+std::string GameDataFolder(void) {
+  std::string program = ProgramFolder();
+  const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                    program + "/../share/games/quibbletronix",
+                                    QTX_BUILD_DATA_DIR};
+  for (const std::string& candidate : candidates) {
+    char* resolved = realpath(candidate.c_str(), nullptr);
+    std::string folder = resolved ? resolved : "";
+    std::free(resolved);
+    if (!folder.empty() && IsFile(folder + "/0.pcx")) return folder;
+  }
+  return QTX_INSTALL_DATA_DIR;
 }
 
 // The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder),
-// else the folders the build and the install were made for.
-void ChoosePictureFolder(const std::string& given) {
+// else the game's own.
+void ChoosePictureFolder(const std::string& given, const std::string& own) {
   std::string folder = given;
-  if (folder.empty() && !IsFile("0.pcx")) {
-    std::string program = ProgramFolder();
-    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
-                                      QTX_BUILD_DATA_DIR};
-    folder = QTX_INSTALL_DATA_DIR;
-    for (const std::string& candidate : candidates) {
-      char* resolved = realpath(candidate.c_str(), nullptr);
-      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
-      if (found) folder = resolved;
-      std::free(resolved);
-      if (found) break;
-    }
-  }
+  if (folder.empty() && !IsFile("0.pcx")) folder = own;
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
@@ -314,7 +308,9 @@ int ParseOptions(int argc, char** argv) {
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
-  ChoosePictureFolder(data_dir);
+  const std::string own_data = GameDataFolder();
+  ChoosePictureFolder(data_dir, own_data);
+  g_platformConfig.icon_file = own_data + "/icon.png";
   // Every output is checked before any is opened, and none may be one of
   // the run's inputs or another output: a start that is refused changes no
   // file. The screenshot, written at exit, says there when it cannot be.

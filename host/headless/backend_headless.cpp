@@ -28,12 +28,13 @@ uint32_t Milliseconds(void) {
 void PlaceWindow(bool, int, int, bool) {}
 // No window the player could change.
 WindowPlacement Placement(bool) { return WindowPlacement(); }
+bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& HeadlessBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
                                   WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
-                                  PlaceWindow,   Placement};
+                                  Lost,          PlaceWindow,    Placement};
   return backend;
 }
