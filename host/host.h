@@ -16,6 +16,8 @@ struct PlatformConfig {
   double mouse_sensitivity = 1;  // the pointer's motion from outside times this
   bool mouse_invert_y = false;   // and up and down swapped
   std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
+  double pad_dead_zone = 0.2;    // the share of a stick's travel that does nothing
+  double pad_speed = 1;          // the left stick's values times this
 };
 extern PlatformConfig g_platformConfig;
 
@@ -43,6 +45,10 @@ WindowPlacement WindowPlacementNow(void);    // as it is now, or was when it clo
 // The folder the running program is in, without a separator at its end;
 // empty when it cannot be told.
 std::string ProgramFolder(void);
+
+// Whether the 3D display is up and shows the game's frames (not handed
+// back to the window's console).
+bool DisplayShowsFrames(void);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

@@ -8,6 +8,7 @@
 
 #include "host/backend.h"
 #include "host/dinput.h"
+#include "host/pad.h"
 #include "host/host.h"
 #include "events/journal.h"
 #include "host/win32.h"
@@ -111,6 +112,11 @@ bool TakeInputEvent(InputEvent& e) {
       if (!g_exists) return false;
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
+    case EventKind::kPadButton:
+      return PadQueueButton(e.code, e.down);
+    case EventKind::kPadAxis:
+      if (!DemoIsPlaying()) e.x = PadAdjustAxis(e.code, e.x);
+      return PadQueueAxis(e.code, e.x);
     case EventKind::kClock:
     case EventKind::kSeed:
       return false;  // taken by the clock and the start-up
@@ -143,6 +149,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
                      HINSTANCE, void*) {
   g_queue.clear();
   std::memset(g_keyDown, 0, sizeof g_keyDown);
+  PadReset();
   g_passes = 0;
   g_exists = true;
   g_focus = false;

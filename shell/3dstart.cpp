@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "input/mouse.h"
+#include "input/pad.h"
 #include "host/clock.h"
 #include "board/glide.h"
 #include "host/host.h"
@@ -132,6 +133,8 @@ void RunFrame(void) {
   GDx = GDy = 0;
   if (mouseon) MouseRead(mainhwnd);
   SteerWithMouse();
+  ReadPad();
+  SteerWithPad();
   HandleWalkTurnKeys();
   StepBall();
   CollisionDetection();

@@ -135,6 +135,8 @@ void ReadSettings(int argc, char** argv) {
   g_platformConfig.full_screen = values.full_screen;
   g_platformConfig.mouse_sensitivity = values.mouse_sensitivity;
   g_platformConfig.mouse_invert_y = values.mouse_invert_y;
+  g_platformConfig.pad_dead_zone = values.pad_dead_zone;
+  g_platformConfig.pad_speed = values.pad_speed;
   g_boardConfig.scale = values.scale;
   g_boardConfig.color16 = values.color16;
   g_boardConfig.threads = values.threads;

@@ -23,6 +23,7 @@
 #include "host/backend.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
+#include "host/sdl/pad_sdl.h"
 #include "host/sdl/window_desktop.h"
 
 namespace {
@@ -163,6 +164,10 @@ int ButtonNumber(Uint8 button) {
 }
 
 void HandleEvent(const SDL_Event& e) {
+  if (IsPadEvent(e)) {
+    HandlePadEvent(e, g_put);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       Put(EventKind::kClose);
@@ -311,6 +316,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
             "); run with --headless where there is no display";
     return false;
   }
+  StartPads();
   // Without a display SDL falls back to drawing nowhere; a player would see
   // nothing, so that counts as no window system unless asked for by name.
   std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
