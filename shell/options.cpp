@@ -166,9 +166,13 @@ std::string FindFileClash(const std::string& input_file, const std::vector<Outpu
     files::FileIdentity id;
     bool output;
   };
-  // The run's inputs: the pictures and the scripted input (a settings file
-  // joins them here once there is one).
+  // The run's inputs: the pictures, the scripted input and the settings
+  // file (also an output at the end, made when it is not there yet).
   std::vector<Named> named;
+  if (g_settingsUsed) {
+    named.push_back({"the settings file " + Quoted(g_settingsFile.path),
+                     files::IdentifyFile(g_settingsFile.path), false});
+  }
   for (int slot = 0; slot < kCharSlots; slot++) {
     const char* picture = CharPicturePath(slot);
     named.push_back({"the picture " + Quoted(picture), files::IdentifyFile(picture), false});

@@ -90,6 +90,13 @@ TEST_F(SettingsRun, AMissingOrUnreadableFileIsAWarningAndConflictingOptionsAreRe
   Outcome both = Run("--config other.ini --no-config");
   EXPECT_EQ(both.code, 2);
   EXPECT_NE(both.err.find("--config and --no-config"), std::string::npos) << both.err;
+  // The settings file is one of the run's files: no output may take its place.
+  std::ofstream(UserFile()) << "scale = 2\n";
+  Outcome over = Run("--trace config/quibbletronix/settings.ini");
+  EXPECT_EQ(over.code, 2);
+  EXPECT_NE(over.err.find("names the same file as the settings file"), std::string::npos)
+      << over.err;
+  EXPECT_EQ(ReadFile(UserFile()), "scale = 2\n");
 }
 
 // --- In a window ---
