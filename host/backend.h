@@ -11,7 +11,7 @@
 
 #include "board/display_port.h"
 #include "events/event.h"
-#include "host/fit.h"
+#include "host/host.h"
 
 struct Backend {
   // Opens the window system and makes the program window, hidden, with a
@@ -41,9 +41,6 @@ struct Backend {
   // high-DPI desktop more pixels than units); false when they are one and
   // the same (no window system).
   bool (*drawable_size)(int& units_w, int& units_h, int& pixels_w, int& pixels_h);
-  // Full screen on the desktop's own mode (no change of mode), or the
-  // window again with its place and size; before the window is shown too.
-  void (*set_full_screen)(bool full);
   // Sleeps to the next tick of the display's 60 Hz pace.
   void (*wait_retrace)(void);
   // The pointer is the game's (hidden, relative motion only) or the player's.
@@ -55,6 +52,13 @@ struct Backend {
   // True once the window system went away under the run (the display's
   // server ended); why: what happened. The run must end then.
   bool (*lost)(std::string& why);
+  // Before the window is shown: its place (when `placed`; a place on none
+  // of the screens is left to the window system) and whether it opens full
+  // screen.
+  void (*place_window)(bool placed, int x, int y, bool full_screen);
+  // The window as the player has it (host.h): as first shown, or now (or
+  // when it was destroyed).
+  WindowPlacement (*placement)(bool as_shown);
 };
 
 const Backend& HeadlessBackend(void);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "input/mouse.h"
+#include "input/pad.h"
 #include "host/clock.h"
 #include "board/glide.h"
 #include "host/host.h"
@@ -132,6 +133,8 @@ void RunFrame(void) {
   GDx = GDy = 0;
   if (mouseon) MouseRead(mainhwnd);
   SteerWithMouse();
+  ReadPad();
+  SteerWithPad();
   HandleWalkTurnKeys();
   StepBall();
   CollisionDetection();
@@ -195,6 +198,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   screenRes = GR_RESOLUTION_640x480;
 
   mainhwnd = StartWindow(hInstance, iCmdShow);
+  for (const std::string& warning : SettingsWarnings()) Print(warning.c_str());
   if (mouseon) ugh = DIInit(mainhwnd);
   std::sprintf(MyS, "ugh: %i", ugh);
   Print(MyS);

@@ -3,6 +3,7 @@
 // the game runs as it always has.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GameOptions {
   bool seeded = false;     // --seed N given
@@ -16,3 +17,12 @@ extern GameOptions g_options;
 // game, otherwise the exit code (0 after --help or --version, 2 after a
 // bad option, with one line on standard error).
 int ParseOptions(int argc, char** argv);
+
+// What was wrong in the settings file, one line each, naming the file and
+// the line (also written on standard error by ParseOptions).
+const std::vector<std::string>& SettingsWarnings(void);
+// At the end of a run in a window (FinishRun): writes back to the settings file what
+// the player changed (full screen, the window's size and place), keeping
+// the rest of the file. Never while a demo replays, headless or after
+// --no-config.
+void SaveChangedSettings(void);

@@ -16,7 +16,6 @@ void PumpEvents(int, void (*)(const InputEvent&)) {}
 void ShowConsole(const uint32_t*, int, int, bool) {}
 void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const FitRect&, const DisplayRect*, int) {}
 bool DrawableSize(int&, int&, int&, int&) { return false; }
-void SetFullScreen(bool) {}
 void WaitRetrace(void) {}
 void CapturePointer(bool) {}
 bool ShowMessageBox(const char*, const char*) { return false; }
@@ -27,13 +26,16 @@ uint32_t Milliseconds(void) {
                                    std::chrono::steady_clock::now() - start)
                                    .count());
 }
+void PlaceWindow(bool, int, int, bool) {}
+// No window the player could change.
+WindowPlacement Placement(bool) { return WindowPlacement(); }
 bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& HeadlessBackend(void) {
-  static const Backend backend = {Start,          Finish,         CreateWindow, ShowWindow,
-                                  DestroyWindow,  PumpEvents,     ShowConsole,  ShowFrame,
-                                  DrawableSize,   SetFullScreen,  WaitRetrace,  CapturePointer,
-                                  ShowMessageBox, Milliseconds,   Lost};
+  static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
+                                  DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
   return backend;
 }
