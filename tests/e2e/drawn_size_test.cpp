@@ -21,10 +21,13 @@ struct Picture {
   std::string trace, err;
 };
 
-Picture RunAndShoot(const std::string& options, const std::string& script = "") {
+// With `settings`, the run reads them as its settings file (settings.ini).
+Picture RunAndShoot(const std::string& options, const std::string& script = "",
+                    const std::string& settings = "") {
   Picture p;
   std::string dir = shell_test::MakeFolder();
   std::ofstream(dir + "/input.txt") << script;
+  std::ofstream(dir + "/settings.ini") << settings;
   shell_test::Outcome o = shell_test::RunProgram(
       dir, "--headless --frames 40 --frame-ms 20 --seed 3 --input input.txt --trace trace.tsv "
            "--screenshot shot.png " + options);
@@ -39,6 +42,7 @@ TEST(DrawnSize, TheBoardDrawsAtTheFittedSizeOfTheWindow) {
   const struct {
     const char* options;
     int w, h;
+    const char* settings = "";
   } cases[] = {
       {"", 640, 480},
       {"--size 900x400", 533, 400},
@@ -47,9 +51,12 @@ TEST(DrawnSize, TheBoardDrawsAtTheFittedSizeOfTheWindow) {
       {"--size 900x400 --fit stretch", 900, 400},
       {"--size 900x400 --scale 2", 1280, 960},  // the scale fixes the size
       {"--size 900x400 --aa 2", 533, 400},
+      // The settings file's scale: 2 to 4 fix the size, 1 leaves it free.
+      {"--size 900x400 --config settings.ini", 1280, 960, "scale = 2\n"},
+      {"--size 900x400 --config settings.ini", 533, 400, "scale = 1\n"},
   };
   for (const auto& c : cases) {
-    Picture p = RunAndShoot(c.options);
+    Picture p = RunAndShoot(c.options, "", c.settings);
     EXPECT_EQ(p.code, 0) << c.options << ": " << p.err;
     EXPECT_EQ(p.w, c.w) << c.options;
     EXPECT_EQ(p.h, c.h) << c.options;
