@@ -8,6 +8,8 @@ struct GameOptions {
   bool seeded = false;     // --seed N given
   unsigned seed = 0;       // replaces the calendar time for the random generator
   std::string trace_file;  // --trace FILE
+  std::string record_file;  // --record FILE
+  std::string record_how;   // the command line, for the demo's head
 };
 extern GameOptions g_options;
 
@@ -16,3 +18,7 @@ extern GameOptions g_options;
 // game, otherwise the exit code (0 after --help or --version, 2 after a
 // bad option, with one line on standard error).
 int ParseOptions(int argc, char** argv);
+// Starts the demo of --record (nothing without it), once the run can start:
+// a start that fails before then leaves the file as it was. On failure, a
+// one-line reason.
+bool StartAskedRecording(std::string& error);
