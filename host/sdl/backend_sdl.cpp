@@ -22,6 +22,7 @@
 #include "events/event.h"
 #include "host/backend.h"
 #include "host/sdl/keys_sdl.h"
+#include "host/sdl/video_driver_sdl.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
@@ -259,18 +260,10 @@ bool Start(const char* title, int width, int height, std::string& error) {
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ChooseVideoDrivers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window (") + SDL_GetError() +
-            "); run with --headless where there is no display";
-    return false;
-  }
-  // Without a display SDL falls back to drawing nowhere; a player would see
-  // nothing, so that counts as no window system unless asked for by name.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    SDL_Quit();
-    error = "cannot open a window: no display was found (is DISPLAY set?); "
-            "run with --headless where there is no display";
+    error = "cannot open a window: " + WhyNoVideoDriver() +
+            "; run with --headless where there is no display";
     return false;
   }
   // A game nobody can see is no game: stop before anything starts.
