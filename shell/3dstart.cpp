@@ -18,6 +18,7 @@
 #include "render/text3d.h"
 #include "shell/camera.h"
 #include "shell/controls.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 #include "shell/trace.h"
 #include "shell/winstuff.h"
@@ -53,7 +54,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
   DITerm();
-  std::exit(CloseTrace() ? code : 1);
+  std::exit(FinishRun(code));
 }
 
 void DrawHeadsUpText(void) {
@@ -181,6 +182,7 @@ void StepBall(void) {
   }
 }
 
+// kept: the rate cut to its first two characters ("59", "7.").
 void FormatRateText(char* text, double rate) {
   std::snprintf(text, 256, "%f", rate);
   text[2] = 0;
@@ -209,7 +211,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
     // A start that fails leaves every output as it was.
     AbandonTrace();
-    std::exit(1);
+    std::exit(FinishRun(1));
   }
   std::string error;
   if (!StartAskedRecording(error)) {
@@ -217,7 +219,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     AbandonTrace();
-    std::exit(2);  // as for an output refused with the options
+    std::exit(FinishRun(2));  // as for an output refused with the options
   }
   PlaceCameraPreset(13);
   HeadCos = 1;
@@ -238,7 +240,5 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   }
   DITerm();
   grGlideShutdown();
-  // A trace asked for and not written is a failure.
-  if (!CloseTrace()) return 1;
   return static_cast<int>(msg.wParam);
 }
