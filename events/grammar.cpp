@@ -80,18 +80,21 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     // The two words of the message: a size from 0, a position signed.
     bool size = verb == "size";
     e.kind = size ? EventKind::kSize : EventKind::kMove;
-    long min = size ? 0 : -32768, max = size ? 65535 : 32767;
+    // A size is bounded by the console surface it makes.
+    long min = size ? 0 : -32768, max = size ? kMaxClientSide : 32767;
     if (w.size() == 4 && Number(w[2], min, max, e.x) && Number(w[3], min, max, e.y)) {
       return true;
     }
-    why = size ? "expected \"size W H\" with two whole numbers from 0 to 65535"
-               : "expected \"move X Y\" with two whole numbers from -32768 to 32767";
+    why = size ? "expected \"size W H\" with two whole numbers from 0 to " +
+                     std::to_string(kMaxClientSide)
+               : std::string("expected \"move X Y\" with two whole numbers from -32768 to 32767");
     return false;
   }
   if (verb == "clock") {
     e.kind = EventKind::kClock;
-    if (w.size() == 3 && Number(w[2], 0, LONG_MAX, e.x)) return true;
-    why = "expected \"clock MS\" with a whole number of milliseconds from 0";
+    if (w.size() == 3 && Number(w[2], 0, kMaxClock, e.x)) return true;
+    why = "expected \"clock MS\" with a whole number of milliseconds from 0 to " +
+          std::to_string(kMaxClock);
     return false;
   }
   if (verb == "seed") {

@@ -24,7 +24,8 @@
 extern const char* const kButtonNames[kMouseButtons];
 
 // The bounds of the numbers on the lines.
-constexpr long kMaxMotion = 1000000;  // mouse, motion, wheel: each count
+constexpr long kMaxMotion = 1000000;   // mouse, motion, wheel: each count
+constexpr long kMaxClock = 2147483647;  // clock: milliseconds, some 24 days
 
 int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",

@@ -3,6 +3,7 @@
 #include "events/journal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,6 +61,8 @@ void HoldMotion(Pending kind, EventKind as, long dx, long dy) {
   g_pendingMotion.y = dy;
 }
 
+bool WithinMotion(long count) { return count >= -kMaxMotion && count <= kMaxMotion; }
+
 bool PendingThisFrame(Pending kind) {
   return g_pending == kind && g_pendingMotion.frame == g_frame;
 }
@@ -96,7 +99,10 @@ void Write(const InputEvent& event) {
       if (event.y != 0) WriteMouseAxis(true, event.y);
       return;
     case EventKind::kMotion:
-      if (PendingThisFrame(Pending::kMotion)) {
+      // Summed only as far as a line may hold: past that a second line of
+      // the same frame, which the device gathers alike.
+      if (PendingThisFrame(Pending::kMotion) && WithinMotion(g_pendingMotion.x + event.x) &&
+          WithinMotion(g_pendingMotion.y + event.y)) {
         g_pendingMotion.x += event.x;
         g_pendingMotion.y += event.y;
         return;
@@ -109,6 +115,16 @@ void Write(const InputEvent& event) {
                                      : g_recordedButtons & ~(1u << event.code);
       WriteNow(event);
       return;
+    case EventKind::kSize:
+    case EventKind::kMove: {
+      // The words of the message, as the window procedure reads them: a
+      // size from 0, a position signed.
+      InputEvent line = event;
+      line.x = event.kind == EventKind::kSize ? event.x & 0xffff : static_cast<int16_t>(event.x);
+      line.y = event.kind == EventKind::kSize ? event.y & 0xffff : static_cast<int16_t>(event.y);
+      WriteNow(line);
+      return;
+    }
     case EventKind::kFocus: {
       // The reader takes the buttons its own lines hold; the window system
       // may know better (a button pressed while the window was away).
@@ -195,25 +211,68 @@ size_t g_nextReading = 0;
 bool g_warnedOutOfStep = false;
 bool g_ended = false;
 
+// Another set-up (no 3D board, say) reads the clock in other frames: the
+// run goes on, but it is no longer the recorded one. Said once.
+void WarnOutOfStep(const std::string& what) {
+  if (g_warnedOutOfStep) return;
+  g_warnedOutOfStep = true;
+  std::fprintf(stderr, "quibbletronix: %s; this replay is out of step with the recorded run\n",
+               what.c_str());
+}
+
 // One input reaches the game; written to the demo when it did.
 void Take(const InputEvent& event) {
   if (Deliver(event) && g_demo) Write(event);
 }
 }  // namespace
 
+namespace {
+// The lines of a text: a line ends at LF, CR LF or a CR alone. `cut` gets
+// the last line when nothing ends it.
+std::vector<std::string> SplitScriptLines(const std::string& text, std::string& cut) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); i++) {
+    char c = text[i];
+    if (c != '\n' && c != '\r') {
+      line += c;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  cut = line;
+  return lines;
+}
+}  // namespace
+
 bool ParseScript(const std::string& text, const std::string& name, std::string& error) {
+  std::string cut;
+  std::vector<std::string> lines = SplitScriptLines(text, cut);
+  // A script's last line may go without its end; a demo's is where the run
+  // was killed while writing it (tested below, once the file shows a demo).
+  const bool cut_short = !cut.empty();
+  if (cut_short) lines.push_back(cut);
   std::vector<InputEvent> events;
   // A demo's seed and clock readings are no events: the start-up and the
   // clock take them, the readings in the order they were made.
   bool has_seed = false;
   unsigned seed = 0;
   std::vector<std::pair<long, long>> readings;
-  std::istringstream in(text);
-  std::string line;
-  for (long number = 1; std::getline(in, line); number++) {
+  for (size_t index = 0; index < lines.size(); index++) {
+    const long number = static_cast<long>(index) + 1;
+    const bool last_cut = cut_short && index + 1 == lines.size();
+    if (last_cut && !readings.empty()) {
+      std::fprintf(stderr,
+                   "quibbletronix: %s:%ld: the demo's last line has no end (the run was cut "
+                   "short?); the replay ends with the line before it\n",
+                   name.c_str(), number);
+      break;
+    }
     ScriptLine read;
     std::string why;
-    bool ok = ParseScriptLine(line, read, why);
+    bool ok = ParseScriptLine(lines[index], read, why);
     const InputEvent& e = read.event;
     if (ok && read.blank) continue;
     if (ok && e.kind == EventKind::kSeed) {
@@ -282,6 +341,11 @@ void RestartFrames(void) { g_frame = 0; }
 
 void BeginInputFrame(long frame) {
   g_frame = frame;
+  if (g_nextReading < g_readings.size() && g_readings[g_nextReading].first < frame) {
+    WarnOutOfStep("the demo's clock reading of frame " +
+                  std::to_string(g_readings[g_nextReading].first) + " was not taken by frame " +
+                  std::to_string(frame));
+  }
   while (g_next < g_events.size() && g_events[g_next].frame <= frame) {
     InputEvent event = g_events[g_next++];
     if (event.kind == EventKind::kButton) {
@@ -305,14 +369,9 @@ long ReadInputClock(long (*read_clock)(void)) {
     ms = read_clock();
   } else if (g_nextReading < g_readings.size()) {
     const std::pair<long, long>& reading = g_readings[g_nextReading++];
-    if (reading.first != g_frame && !g_warnedOutOfStep) {
-      // Another set-up (no 3D board, say) reads the clock in other frames:
-      // the run goes on, but it is no longer the recorded one.
-      g_warnedOutOfStep = true;
-      std::fprintf(stderr,
-                   "quibbletronix: the demo's clock reading of frame %ld is taken at frame %ld; "
-                   "this replay is out of step with the recorded run\n",
-                   reading.first, g_frame);
+    if (reading.first != g_frame) {
+      WarnOutOfStep("the demo's clock reading of frame " + std::to_string(reading.first) +
+                    " is taken at frame " + std::to_string(g_frame));
     }
     ms = reading.second;
   } else {
@@ -321,6 +380,10 @@ long ReadInputClock(long (*read_clock)(void)) {
     ms = g_readings.back().second;
     if (!g_ended) {
       g_ended = true;
+      if (g_next < g_events.size()) {
+        WarnOutOfStep("the demo's clock readings ran out at frame " + std::to_string(g_frame) +
+                      " before its events of frame " + std::to_string(g_events[g_next].frame));
+      }
       InputEvent close;
       close.kind = EventKind::kClose;
       Deliver(close);  // the end of the demo, not an input of the run: not written

@@ -73,7 +73,7 @@ void NoteClientSize(void) {
   g_lastH = h;
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  Put(EventKind::kSize, w, h);
+  Put(EventKind::kSize, std::min<long>(w, kMaxClientSide), std::min<long>(h, kMaxClientSide));
 }
 
 void NotePosition(void) {

@@ -128,6 +128,57 @@ TEST_F(ReplayHeadless, TheSeedOfADemoMayOnlyBeRepeated) {
   EXPECT_NE(err.find("cannot write the demo file \"/dev/full\""), std::string::npos) << err;
 }
 
+// Recorded with one set-up and replayed with another that reads the clock
+// in other frames: whichever way, the replay says once that it is out of
+// step.
+TEST_F(ReplayHeadless, AReplayWithAnotherBoardSetUpSaysItIsOutOfStep) {
+  const struct {
+    const char* recorded;
+    const char* replayed;
+  } cases[] = {{"--boards 0", ""}, {"", "--board-busy"}, {"", "--boards 0"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(RunIn(dir_, std::string("--frames 30 --input played.txt --record demo.txt ") +
+                              c.recorded),
+              0);
+    std::string err;
+    EXPECT_EQ(RunIn(dir_, std::string("--input demo.txt ") + c.replayed, &err), 0) << err;
+    EXPECT_NE(err.find("this replay is out of step with the recorded run"), std::string::npos)
+        << "recorded with \"" << c.recorded << "\", replayed with \"" << c.replayed << "\": "
+        << err;
+  }
+  std::string err;
+  ASSERT_EQ(RunIn(dir_, "--frames 30 --input played.txt --record demo.txt"), 0);
+  EXPECT_EQ(RunIn(dir_, "--input demo.txt", &err), 0);
+  EXPECT_EQ(err, "") << "the same set-up stays in step";
+}
+
+// A run killed while it wrote a line leaves that line cut: the replay
+// leaves it out, says so, and runs to the line before it. A script that
+// is no demo keeps a last line without its end.
+TEST_F(ReplayHeadless, ADemoLineCutShortIsLeftOutWithAWarning) {
+  ASSERT_EQ(RunIn(dir_, "--frames 40 --frame-ms 16 --input played.txt --record demo.txt "
+                        "--trace played.tsv"),
+            0);
+  std::string demo = ReadFile(dir_ + "/demo.txt");
+  const size_t at = demo.find("\n20 clock ");
+  ASSERT_NE(at, std::string::npos);
+  std::ofstream(dir_ + "/cut.txt") << demo.substr(0, at + 8);  // "20 clock" and no more
+  std::string err;
+  EXPECT_EQ(RunIn(dir_, "--input cut.txt --trace cut.tsv", &err), 0) << err;
+  EXPECT_NE(err.find("cut.txt:"), std::string::npos) << err;
+  EXPECT_NE(err.find("the demo's last line has no end"), std::string::npos) << err;
+  std::vector<std::string> played = SplitLines(ReadFile(dir_ + "/played.tsv"));
+  std::vector<std::string> replayed = SplitLines(ReadFile(dir_ + "/cut.tsv"));
+  ASSERT_GE(replayed.size(), 21u);
+  for (size_t i = 0; i < 21; i++) EXPECT_EQ(replayed[i], played[i]) << "trace line " << i;
+
+  std::ofstream(dir_ + "/script.txt") << "1 key down P\n2 key up P\n5 close";
+  EXPECT_EQ(RunIn(dir_, "--frame-ms 16 --input script.txt --frames 100 --trace script.tsv", &err),
+            0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(SplitLines(ReadFile(dir_ + "/script.tsv")).size(), 7u) << "closed at frame 5";
+}
+
 TEST_F(ReplayHeadless, AReplayThatReadsTheClockInOtherFramesSaysItIsOutOfStep) {
   std::ofstream(dir_ + "/demo.txt") << "0 seed 5\n0 clock 0\n5 clock 20\n6 clock 40\n";
   std::string err;
@@ -197,10 +248,19 @@ TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
       {"5 focus out held left", "demo.txt:1: expected \"close\", \"focus in\""},
       {"5 button down x2", "demo.txt:1: expected \"button down|up left|right|middle|x1\""},
       {"5 key down vk256", "demo.txt:1: unknown key \"vk256\""},
+      // Bounded: a clock of a sane range, a size the console can hold.
+      {"3 clock 9223372036854775807", "demo.txt:1: expected \"clock MS\""},
+      {"0 clock 0\n3 clock 2147483648", "demo.txt:2: expected \"clock MS\""},
+      {"5 size 65535 65535", "demo.txt:1: expected \"size W H\" with two whole numbers from 0 "
+                             "to 8192"},
+      {"5 size 640 8193", "demo.txt:1: expected \"size W H\""},
+      // A CR alone ends a line too.
+      {"0 seed 5\r0 clock 0\r0 clock x", "demo.txt:3: expected \"clock MS\""},
   };
   for (const auto& c : kBad) {
     error.clear();
-    EXPECT_FALSE(ParseScript(c.text, "demo.txt", error)) << c.text;
+    // Each line whole: a demo's last line without its end is left out.
+    EXPECT_FALSE(ParseScript(std::string(c.text) + "\n", "demo.txt", error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
   }
   ClearScript();
