@@ -28,6 +28,3 @@ struct InputEvent {
 
 // How many buttons the mouse has, their names on the lines.
 constexpr int kMouseButtons = 4;
-// The largest width or height of the client area a size event carries: the
-// console surface is as large.
-constexpr long kMaxClientSide = 8192;

@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -61,8 +59,6 @@ void HoldMotion(Pending kind, EventKind as, long dx, long dy) {
   g_pendingMotion.y = dy;
 }
 
-bool WithinMotion(long count) { return count >= -kMaxMotion && count <= kMaxMotion; }
-
 bool PendingThisFrame(Pending kind) {
   return g_pending == kind && g_pendingMotion.frame == g_frame;
 }
@@ -99,10 +95,13 @@ void Write(const InputEvent& event) {
       if (event.y != 0) WriteMouseAxis(true, event.y);
       return;
     case EventKind::kMotion:
-      // Summed only as far as a line may hold: past that a second line of
-      // the same frame, which the device gathers alike.
-      if (PendingThisFrame(Pending::kMotion) && WithinMotion(g_pendingMotion.x + event.x) &&
-          WithinMotion(g_pendingMotion.y + event.y)) {
+      // A sum that would pass the line's bound is written as it stands and
+      // a new line begun: the device gathers the lines of a frame into the
+      // same sum. (One motion of the window system is a screen's width at
+      // most.)
+      if (PendingThisFrame(Pending::kMotion) &&
+          std::labs(g_pendingMotion.x + event.x) <= kMaxMotion &&
+          std::labs(g_pendingMotion.y + event.y) <= kMaxMotion) {
         g_pendingMotion.x += event.x;
         g_pendingMotion.y += event.y;
         return;
@@ -212,12 +211,22 @@ bool g_warnedOutOfStep = false;
 bool g_ended = false;
 
 // Another set-up (no 3D board, say) reads the clock in other frames: the
-// run goes on, but it is no longer the recorded one. Said once.
+// run goes on, but it is no longer the recorded one. Said once a replay.
 void WarnOutOfStep(const std::string& what) {
   if (g_warnedOutOfStep) return;
   g_warnedOutOfStep = true;
   std::fprintf(stderr, "quibbletronix: %s; this replay is out of step with the recorded run\n",
                what.c_str());
+}
+
+// kept: past the last reading the clock stands still and the window is
+// closed; a demo of a run that was killed ends where its file ends.
+void EndDemo(void) {
+  if (g_ended) return;
+  g_ended = true;
+  InputEvent close;
+  close.kind = EventKind::kClose;
+  Deliver(close);  // the end of the demo, not an input of the run: not written
 }
 
 // One input reaches the game; written to the demo when it did.
@@ -226,53 +235,31 @@ void Take(const InputEvent& event) {
 }
 }  // namespace
 
-namespace {
-// The lines of a text: a line ends at LF, CR LF or a CR alone. `cut` gets
-// the last line when nothing ends it.
-std::vector<std::string> SplitScriptLines(const std::string& text, std::string& cut) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); i++) {
-    char c = text[i];
-    if (c != '\n' && c != '\r') {
-      line += c;
-      continue;
-    }
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
-    lines.push_back(std::move(line));
-    line.clear();
-  }
-  cut = line;
-  return lines;
-}
-}  // namespace
-
 bool ParseScript(const std::string& text, const std::string& name, std::string& error) {
-  std::string cut;
-  std::vector<std::string> lines = SplitScriptLines(text, cut);
-  // A script's last line may go without its end; a demo's is where the run
-  // was killed while writing it (tested below, once the file shows a demo).
-  const bool cut_short = !cut.empty();
-  if (cut_short) lines.push_back(cut);
   std::vector<InputEvent> events;
   // A demo's seed and clock readings are no events: the start-up and the
   // clock take them, the readings in the order they were made.
   bool has_seed = false;
   unsigned seed = 0;
   std::vector<std::pair<long, long>> readings;
+  bool last_unended = false;
+  const std::vector<std::string> lines = SplitScriptLines(text, last_unended);
   for (size_t index = 0; index < lines.size(); index++) {
     const long number = static_cast<long>(index) + 1;
-    const bool last_cut = cut_short && index + 1 == lines.size();
-    if (last_cut && !readings.empty()) {
+    const std::string& line = lines[index];
+    // A demo's last line without its line end is what a run killed while
+    // writing it left: cut anywhere (a reading of 2416 cut to 24), so left
+    // out. A hand-written script's last line often has none.
+    if (last_unended && index + 1 == lines.size() && (has_seed || !readings.empty())) {
       std::fprintf(stderr,
-                   "quibbletronix: %s:%ld: the demo's last line has no end (the run was cut "
-                   "short?); the replay ends with the line before it\n",
+                   "quibbletronix: %s:%ld: the demo's last line has no line end (the run was "
+                   "cut short while writing it): the line is left out\n",
                    name.c_str(), number);
       break;
     }
     ScriptLine read;
     std::string why;
-    bool ok = ParseScriptLine(lines[index], read, why);
+    bool ok = ParseScriptLine(line, read, why);
     const InputEvent& e = read.event;
     if (ok && read.blank) continue;
     if (ok && e.kind == EventKind::kSeed) {
@@ -310,19 +297,6 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
   return true;
 }
 
-bool LoadScript(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  // A folder opens like a file and then reads as empty: refuse it too.
-  std::error_code ec;
-  if (!file || std::filesystem::is_directory(path, ec)) {
-    error = "cannot read the input file \"" + path + "\"";
-    return false;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str(), path, error);
-}
-
 void ClearScript(void) {
   std::string unused;
   ParseScript("", "", unused);
@@ -341,11 +315,6 @@ void RestartFrames(void) { g_frame = 0; }
 
 void BeginInputFrame(long frame) {
   g_frame = frame;
-  if (g_nextReading < g_readings.size() && g_readings[g_nextReading].first < frame) {
-    WarnOutOfStep("the demo's clock reading of frame " +
-                  std::to_string(g_readings[g_nextReading].first) + " was not taken by frame " +
-                  std::to_string(frame));
-  }
   while (g_next < g_events.size() && g_events[g_next].frame <= frame) {
     InputEvent event = g_events[g_next++];
     if (event.kind == EventKind::kButton) {
@@ -353,6 +322,15 @@ void BeginInputFrame(long frame) {
     }
     if (event.kind == EventKind::kFocus && event.held == ~0u) event.held = g_buttons;
     Take(event);
+  }
+  // A reading of an earlier frame not taken: a set-up that reads the clock
+  // less often (a board that cannot be opened), which would otherwise play
+  // on past the file's end for ever.
+  if (g_nextReading < g_readings.size() && g_readings[g_nextReading].first < frame) {
+    WarnOutOfStep("the demo's clock reading of frame " +
+                  std::to_string(g_readings[g_nextReading].first) + " is not taken by frame " +
+                  std::to_string(frame));
+    if (frame > g_readings.back().first && g_next == g_events.size()) EndDemo();
   }
 }
 
@@ -375,19 +353,14 @@ long ReadInputClock(long (*read_clock)(void)) {
     }
     ms = reading.second;
   } else {
-    // kept: past the last reading the clock stands still and the window is
-    // closed; a demo of a run that was killed ends where its file ends.
-    ms = g_readings.back().second;
-    if (!g_ended) {
-      g_ended = true;
-      if (g_next < g_events.size()) {
-        WarnOutOfStep("the demo's clock readings ran out at frame " + std::to_string(g_frame) +
-                      " before its events of frame " + std::to_string(g_events[g_next].frame));
-      }
-      InputEvent close;
-      close.kind = EventKind::kClose;
-      Deliver(close);  // the end of the demo, not an input of the run: not written
+    // Out of readings: a killed run's demo ends here; one whose input goes
+    // on was recorded with fewer readings than this replay takes.
+    if (g_next < g_events.size()) {
+      WarnOutOfStep("the demo has no clock reading left for frame " + std::to_string(g_frame) +
+                    ", though its input goes on");
     }
+    ms = g_readings.back().second;
+    EndDemo();
   }
   if (g_demo) {
     InputEvent reading;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "files/printable.h"
 #include "host/host.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
@@ -69,10 +70,10 @@ const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, S
 bool WriteScreenshot(std::string& error) {
   const std::string& path = g_platformConfig.screenshot_file;
   if (path.empty()) return true;
+  // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
-                 path.c_str());
-    return true;
+    error = "no frame was shown, so no screenshot was written to \"" + files::Printable(path) + "\"";
+    return false;
   }
   return WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error);
 }

@@ -10,6 +10,7 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
 };
 extern PlatformConfig g_platformConfig;
 

@@ -5,6 +5,7 @@
 
 #include "events/journal.h"
 #include "host/host.h"
+#include "shell/trace.h"
 
 int FinishRun(int code) {
   std::string message;
@@ -13,7 +14,9 @@ int FinishRun(int code) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;
   }
-  // A screenshot or a demo that was asked for and not written is a failure.
+  // A trace, a screenshot or a demo that was asked for and not written is a
+  // failure.
+  if (!CloseTrace()) code = 1;  // it has said why
   if (!PlatformFinish(message)) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;

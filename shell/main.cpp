@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "files/standard_descriptors.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
@@ -10,6 +11,8 @@
 #include "shell/options.h"
 
 int main(int argc, char** argv) {
+  // Before any file is opened: none may take the place of standard output.
+  files::KeepStandardDescriptorsOpen();
   int code = ParseOptions(argc, argv);
   if (code >= 0) return code;
   std::string error;

@@ -9,13 +9,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
+#include "events/journal.h"
+#include "events/whole_number.h"
+#include "files/file_identity.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
+#include "files/printable.h"
 #include "host/clock.h"
 #include "host/dinput.h"
 #include "host/host.h"
-#include "events/journal.h"
-#include "events/whole_number.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 
@@ -26,25 +31,25 @@ const char kUsage[] =
     "Usage: quibbletronix [OPTION]...\n"
     "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
     "\n"
-    "  --data DIR        read the pictures from DIR\n"
-    "  --size WxH        first size of the window's client area (default 640x480)\n"
-    "  --headless        run without a window system (input only from --input)\n"
-    "  --frames N        close the window after the Nth pass of the frame loop\n"
-    "  --seed N          seed the random generator with N instead of the time\n"
-    "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE      scripted input, one event a line, or a demo (see README.md)\n"
-    "  --record FILE     write a demo of the run to FILE (replay it with --input)\n"
-    "  --trace FILE      write one line of game state per frame to FILE\n"
-    "  --screenshot FILE write the last shown frame as a PNG at exit\n"
-    "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
-    "  --board-busy      the 3D board cannot be opened\n"
-    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
-    "  --color16         draw in 16-bit colour with dithering\n"
-    "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
-    "  --threads N       drawing threads (0: one per core)\n"
-    "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --data DIR          read the pictures from DIR\n"
+    "  --size WxH          first size of the window's client area (default 640x480)\n"
+    "  --headless          run without a window system (input only from --input)\n"
+    "  --frames N          close the window after the Nth pass of the frame loop\n"
+    "  --seed N            seed the random generator with N instead of the time\n"
+    "  --frame-ms N        a virtual clock that advances exactly N ms each frame\n"
+    "  --input FILE        scripted input, one event a line, or a demo (see README.md)\n"
+    "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
+    "  --trace FILE        write one line of game state per frame to FILE\n"
+    "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
+    "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
+    "  --board-busy        the 3D board cannot be opened\n"
+    "  --scale N           draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --color16           draw in 16-bit colour with dithering\n"
+    "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
+    "  --threads N         drawing threads (0: one per core)\n"
+    "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n";
 
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
@@ -67,25 +72,29 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder: a
-// build or an install that was moved still finds its pictures),
-// else the folders the build and the install were made for.
-void ChoosePictureFolder(const std::string& given) {
-  std::string folder = given;
-  if (folder.empty() && !IsFile("0.pcx")) {
-    std::string program = ProgramFolder();
-    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
-                                      QTX_BUILD_DATA_DIR};
-    folder = QTX_INSTALL_DATA_DIR;
-    for (const std::string& candidate : candidates) {
-      char* resolved = realpath(candidate.c_str(), nullptr);
-      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
-      if (found) folder = resolved;
-      std::free(resolved);
-      if (found) break;
-    }
+// The game's own data (its pictures and the window's icon): beside the
+// program (a build's data/, an install's share folder, the Debian package's
+// share/games folder), else the folders the build and the install were made
+// for.
+std::string GameDataFolder(void) {
+  std::string program = ProgramFolder();
+  const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                    program + "/../share/games/quibbletronix",
+                                    QTX_BUILD_DATA_DIR};
+  for (const std::string& candidate : candidates) {
+    char* resolved = realpath(candidate.c_str(), nullptr);
+    std::string folder = resolved ? resolved : "";
+    std::free(resolved);
+    if (!folder.empty() && IsFile(folder + "/0.pcx")) return folder;
   }
+  return QTX_INSTALL_DATA_DIR;
+}
+
+// The pictures: --data DIR, else the working directory when it holds them,
+// else the game's own.
+void ChoosePictureFolder(const std::string& given, const std::string& own) {
+  std::string folder = given;
+  if (folder.empty() && !IsFile("0.pcx")) folder = own;
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
@@ -93,6 +102,69 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "quibbletronix: %s (try --help)\n", message.c_str());
   return 2;
 }
+
+// Text from the command line as a message shows it.
+std::string Quoted(const std::string& text) { return "\"" + files::Printable(text) + "\""; }
+
+// An output of the run, checked before anything is opened.
+struct Output {
+  const char* option;
+  const std::string& path;
+  const char* what;  // "the trace file": checked for writing now; null: written at exit
+};
+
+// The first output that names one of the run's inputs or an output before
+// it, as a message naming both; empty when there is none. Two outputs may
+// share a device such as /dev/null, where nothing is lost.
+std::string FindFileClash(const std::string& input_file, const std::vector<Output>& outputs) {
+  struct Named {
+    std::string label;
+    files::FileIdentity id;
+    bool output;
+  };
+  // The run's inputs: the pictures and the scripted input (a settings file
+  // joins them here once there is one).
+  std::vector<Named> named;
+  for (int slot = 0; slot < kCharSlots; slot++) {
+    const char* picture = CharPicturePath(slot);
+    named.push_back({"the picture " + Quoted(picture), files::IdentifyFile(picture), false});
+  }
+  if (!input_file.empty()) {
+    named.push_back({"--input " + Quoted(input_file), files::IdentifyFile(input_file), false});
+  }
+  for (const Output& out : outputs) {
+    if (out.path.empty()) continue;
+    Named file = {std::string(out.option) + " " + Quoted(out.path), files::IdentifyFile(out.path),
+                  true};
+    for (const Named& other : named) {
+      if (files::SameFile(file.id, other.id) && !(other.output && file.id.character_device)) {
+        return file.label + " names the same file as " + other.label;
+      }
+    }
+    named.push_back(file);
+  }
+  return "";
+}
+
+// The scripted input or demo: a regular file only (a FIFO or a device is
+// refused, not waited on or read without end), and of a bounded size, far
+// above a demo of hours of play (some 10 MB an hour).
+bool LoadInputFile(const std::string& path, std::string& error) {
+  const size_t kLargestScript = 256u << 20;
+  std::string text, why;
+  if (!files::ReadInputFile(path, kLargestScript, text, why)) {
+    error = "cannot read the input file " + Quoted(path) + ": " + why;
+    return false;
+  }
+  // The reason of a bad line quotes the line's words: shown bounded and
+  // printable.
+  if (!ParseScript(text, path, error)) {
+    error = files::Printable(error, 400);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv) {
@@ -116,7 +188,9 @@ int ParseOptions(int argc, char** argv) {
       if (!value && i + 1 < argc) value = argv[++i];
       return value;
     };
-    auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
+    auto bad_value = [&]() {
+      return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
+    };
     auto number = [&](long min, long max, long& out) {
       return take_value() && ParseWholeNumber(value, min, max, out);
     };
@@ -175,21 +249,45 @@ int ParseOptions(int argc, char** argv) {
       if (option == "--data") data_dir = value;
       if (option == "--record") record_file = value;
     } else {
-      return Fail("unknown option \"" + option + "\"");
+      return Fail("unknown option " + Quoted(option));
     }
   }
 
   if (!data_dir.empty() && !IsDirectory(data_dir)) {
-    return Fail("the picture folder \"" + data_dir + "\" does not exist");
+    return Fail("the picture folder " + Quoted(data_dir) + " does not exist");
   }
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
-  ChoosePictureFolder(data_dir);
+  const std::string own_data = GameDataFolder();
+  ChoosePictureFolder(data_dir, own_data);
+  g_platformConfig.icon_file = own_data + "/icon.png";
+  // Every output is checked before any is opened, and none may be one of
+  // the run's inputs or another output: a start that is refused changes no
+  // file. The screenshot, written at exit, says there when it cannot be.
+  // The empty "egad.txt" that the picture reader leaves in the working
+  // folder counts as one (an input or a demo there would be emptied),
+  // unless a link is in its place, which the reader leaves alone.
+  static const std::string kEgad = "egad.txt";
+  struct stat egad;
+  const bool egadLink = lstat(kEgad.c_str(), &egad) == 0 && S_ISLNK(egad.st_mode);
+  std::vector<Output> outputs;
+  if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
+  outputs.push_back({"--trace", trace_file, "the trace file"});
+  outputs.push_back({"--record", record_file, "the demo file"});
+  outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
   std::string error;
+  for (const Output& out : outputs) {
+    if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {
+      return Fail(std::string("cannot write ") + out.what + " " + Quoted(out.path) + ": " + error);
+    }
+  }
+  std::string clash = FindFileClash(input_file, outputs);
+  if (!clash.empty()) return Fail(clash);
+
   ClearScript();
   if (!input_file.empty()) {
-    if (!LoadScript(input_file, error)) return Fail(error);
+    if (!LoadInputFile(input_file, error)) return Fail(error);
     g_platformConfig.input_file = input_file;
   }
   // A demo replays with the seed it was recorded with; a recording keeps
@@ -198,10 +296,16 @@ int ParseOptions(int argc, char** argv) {
   if (DemoSeed(demo_seed)) {
     if (g_options.seeded && g_options.seed != demo_seed) {
       return Fail("--seed " + std::to_string(g_options.seed) + " differs from the seed " +
-                  std::to_string(demo_seed) + " of the demo \"" + input_file + "\"");
+                  std::to_string(demo_seed) + " of the demo " + Quoted(input_file));
     }
     g_options.seeded = true;
     g_options.seed = demo_seed;
+  }
+  // The trace first: until it is complete it is only a temporary file,
+  // while the demo file is emptied as it opens.
+  if (!trace_file.empty()) {
+    if (!OpenTrace(trace_file, error)) return Fail(error);
+    g_options.trace_file = trace_file;
   }
   if (!record_file.empty()) {
     if (!g_options.seeded) {
@@ -210,11 +314,10 @@ int ParseOptions(int argc, char** argv) {
     }
     std::string how = "quibbletronix";
     for (int i = 1; i < argc; i++) how += std::string(" ") + argv[i];
-    if (!StartRecording(record_file, g_options.seed, how, error)) return Fail(error);
-  }
-  if (!trace_file.empty()) {
-    if (!OpenTrace(trace_file, error)) return Fail(error);
-    g_options.trace_file = trace_file;
+    if (!StartRecording(record_file, g_options.seed, how, error)) {
+      AbandonTrace();
+      return Fail(error);
+    }
   }
   return -1;
 }

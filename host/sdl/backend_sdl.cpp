@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/grammar.h"
 #include "host/backend.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
+#include "host/sdl/window_desktop.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
@@ -73,7 +75,8 @@ void NoteClientSize(void) {
   g_lastH = h;
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  Put(EventKind::kSize, std::min<long>(w, kMaxClientSide), std::min<long>(h, kMaxClientSide));
+  // The console surface is as large as the client area, and bounded.
+  Put(EventKind::kSize, std::min<long>(w, kMaxSize), std::min<long>(h, kMaxSize));
 }
 
 void NotePosition(void) {
@@ -261,6 +264,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SdlNameWindowsForTheDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless where there is no display";
@@ -311,6 +315,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
+    SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {
     error = std::string("cannot create the window: ") + SDL_GetError();

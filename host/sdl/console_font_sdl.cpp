@@ -3,6 +3,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/console_font.h"
 
@@ -18,10 +21,18 @@ bool OpenConsoleFont(ConsoleFontMetrics& metrics, std::string& error) {
       error = std::string("cannot start the font library: ") + TTF_GetError();
       return false;
     }
+    errno = 0;
     g_font = TTF_OpenFont(kFontPath, kFontPoints);
     if (!g_font) {
-      error = std::string("the console font ") + kFontPath +
-              " is missing (it comes with the package fonts-dejavu-core)";
+      // The cause the system gave ("Too many open files"), unless the font
+      // is simply not there.
+      const int cause = errno;
+      error = std::string("the console font ") + kFontPath;
+      if (cause == ENOENT) {
+        error += " is missing (it comes with the package fonts-dejavu-core)";
+      } else {
+        error += " cannot be read: " + std::string(cause ? std::strerror(cause) : TTF_GetError());
+      }
       return false;
     }
   }
