@@ -3,6 +3,7 @@
 #include "events/journal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,16 @@ void Write(const InputEvent& event) {
                                      : g_recordedButtons & ~(1u << event.code);
       WriteNow(event);
       return;
+    case EventKind::kSize:
+    case EventKind::kMove: {
+      // The words of the message, as the window procedure reads them: a
+      // size from 0, a position signed.
+      InputEvent line = event;
+      line.x = event.kind == EventKind::kSize ? event.x & 0xffff : static_cast<int16_t>(event.x);
+      line.y = event.kind == EventKind::kSize ? event.y & 0xffff : static_cast<int16_t>(event.y);
+      WriteNow(line);
+      return;
+    }
     case EventKind::kFocus: {
       // The reader takes the buttons its own lines hold; the window system
       // may know better (a button pressed while the window was away).
