@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "input/mouse.h"
 #include "input/pad.h"
@@ -212,7 +213,17 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
+    // A start that fails leaves every output as it was.
+    AbandonTrace();
     std::exit(FinishRun(1));
+  }
+  std::string error;
+  if (!StartAskedRecording(error)) {
+    grGlideShutdown();
+    DITerm();
+    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
+    AbandonTrace();
+    std::exit(FinishRun(2));  // as for an output refused with the options
   }
   PlaceCameraPreset(13);
   HeadCos = 1;

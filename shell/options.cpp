@@ -377,8 +377,8 @@ int ParseOptions(int argc, char** argv) {
     g_options.seeded = true;
     g_options.seed = demo_seed;
   }
-  // The trace first: until it is complete it is only a temporary file,
-  // while the demo file is emptied as it opens.
+  // The trace is only a temporary file until it is complete; the demo,
+  // written in place as the run goes, is started with the run.
   if (!trace_file.empty()) {
     if (!OpenTrace(trace_file, error)) return Fail(error);
     g_options.trace_file = trace_file;
@@ -388,12 +388,9 @@ int ParseOptions(int argc, char** argv) {
       g_options.seeded = true;
       g_options.seed = static_cast<unsigned>(qrt::time());
     }
-    std::string how = "quibbletronix";
-    for (int i = 1; i < argc; i++) how += std::string(" ") + argv[i];
-    if (!StartRecording(record_file, g_options.seed, how, error)) {
-      AbandonTrace();
-      return Fail(error);
-    }
+    g_options.record_file = record_file;
+    g_options.record_how = "quibbletronix";
+    for (int i = 1; i < argc; i++) g_options.record_how += std::string(" ") + argv[i];
   }
   for (const std::string& warning : g_settingsFile.warnings) {
     std::fprintf(stderr, "quibbletronix: %s\n", warning.c_str());
@@ -426,4 +423,9 @@ void SaveChangedSettings(void) {
                             error)) {
     std::fprintf(stderr, "quibbletronix: the settings were not saved: %s\n", error.c_str());
   }
+}
+
+bool StartAskedRecording(std::string& error) {
+  if (g_options.record_file.empty()) return true;
+  return StartRecording(g_options.record_file, g_options.seed, g_options.record_how, error);
 }

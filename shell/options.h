@@ -9,6 +9,8 @@ struct GameOptions {
   bool seeded = false;     // --seed N given
   unsigned seed = 0;       // replaces the calendar time for the random generator
   std::string trace_file;  // --trace FILE
+  std::string record_file;  // --record FILE
+  std::string record_how;   // the command line, for the demo's head
 };
 extern GameOptions g_options;
 
@@ -26,3 +28,7 @@ const std::vector<std::string>& SettingsWarnings(void);
 // the rest of the file. Never while a demo replays, headless or after
 // --no-config.
 void SaveChangedSettings(void);
+// Starts the demo of --record (nothing without it), once the run can start:
+// a start that fails before then leaves the file as it was. On failure, a
+// one-line reason.
+bool StartAskedRecording(std::string& error);

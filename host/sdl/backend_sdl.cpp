@@ -20,11 +20,13 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/grammar.h"
 #include "host/backend.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
 #include "host/sdl/pad_sdl.h"
+#include "host/sdl/video_driver_sdl.h"
 #include "host/sdl/window_desktop.h"
 
 namespace {
@@ -118,7 +120,8 @@ void NoteClientSize(void) {
   NotePlacement();
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  Put(EventKind::kSize, w, h);
+  // The console surface is as large as the client area, and bounded.
+  Put(EventKind::kSize, std::min<long>(w, kMaxSize), std::min<long>(h, kMaxSize));
 }
 
 void NotePosition(void) {
@@ -304,21 +307,13 @@ bool Start(const char* title, int width, int height, std::string& error) {
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlNameWindowsForTheDesktop();
+  ChooseVideoDrivers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window (") + SDL_GetError() +
-            "); run with --headless where there is no display";
+    error = "cannot open a window: " + WhyNoVideoDriver() +
+            "; run with --headless where there is no display";
     return false;
   }
   StartPads();
-  // Without a display SDL falls back to drawing nowhere; a player would see
-  // nothing, so that counts as no window system unless asked for by name.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    SDL_Quit();
-    error = "cannot open a window: no display was found (is DISPLAY set?); "
-            "run with --headless where there is no display";
-    return false;
-  }
   // The window system's own messages come too: they tell its key releases
   // from those SDL makes up.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
