@@ -25,6 +25,7 @@
 #include "host/sdl/lost_display.h"
 #include "host/sdl/video_driver_sdl.h"
 #include "host/sdl/window_desktop.h"
+#include "host/sdl/window_errors.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
@@ -281,6 +282,7 @@ void DestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
   if (g_window) SDL_DestroyWindow(g_window);
+  SettleWindowErrors();
   g_scaled = nullptr;
   g_window = nullptr;
 }
@@ -311,6 +313,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
     return false;
   }
   WatchDisplayConnection(g_window);
+  WatchWindowErrors(g_window);
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -358,6 +361,7 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   while (SDL_PollEvent(&e)) events.push_back(e);
   DropReleasesBeforeFocusLoss(events);
   for (const SDL_Event& event : events) HandleEvent(event);
+  if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
 }
 
 void CapturePointer(bool captured) {
