@@ -13,18 +13,35 @@
 //   F close | F focus out | F focus in [held BUTTON...|held none]
 //   F size W H | F move X Y              the window's client size, position
 //   0 seed N | F clock MS                a demo's seed and clock readings
+//   F pad button down|up NAME            a gamepad button: A, B, X, Y, Back,
+//                                         Start, LeftShoulder, RightShoulder
+//   F pad axis NAME VALUE                a gamepad axis: LeftX, LeftY, RightX,
+//                                         RightY; 32767 full travel
 //
-// '#' starts a comment; blank lines are skipped.
+// '#' starts a comment; blank lines are skipped. A line ends at LF, CR LF
+// or a lone CR.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "events/event.h"
 
 // The buttons' names, button n (bit n of a button mask) at n.
 extern const char* const kButtonNames[kMouseButtons];
+// The gamepad's, in the order of PadButton and PadAxis.
+extern const char* const kPadButtonNames[kPadButtons];
+extern const char* const kPadAxisNames[kPadAxes];
 
 // The bounds of the numbers on the lines.
 constexpr long kMaxMotion = 1000000;  // mouse, motion, wheel: each count
+constexpr long kMaxSize = 8192;       // size: each side, the largest window --size makes
+// clock: what a 32-bit millisecond clock counts to (24.8 days), far from
+// where the game's arithmetic on the time could overflow.
+constexpr long kMaxClock = 2147483647;
+
+// The lines of a text, without their line ends (LF, CR LF, a lone CR: an
+// old Mac editor's). last_unended: the last line has none.
+std::vector<std::string> SplitScriptLines(const std::string& text, bool& last_unended);
 
 int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "input/mouse.h"
+#include "input/pad.h"
 #include "host/clock.h"
 #include "board/glide.h"
 #include "host/host.h"
@@ -133,6 +134,8 @@ void RunFrame(void) {
   GDx = GDy = 0;
   if (mouseon) MouseRead(mainhwnd);
   SteerWithMouse();
+  ReadPad();
+  SteerWithPad();
   HandleWalkTurnKeys();
   StepBall();
   CollisionDetection();
@@ -196,6 +199,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   screenRes = GR_RESOLUTION_640x480;
 
   mainhwnd = StartWindow(hInstance, iCmdShow);
+  for (const std::string& warning : SettingsWarnings()) Print(warning.c_str());
   if (mouseon) ugh = DIInit(mainhwnd);
   std::sprintf(MyS, "ugh: %i", ugh);
   Print(MyS);

@@ -3,6 +3,7 @@
 // the game runs as it always has.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GameOptions {
   bool seeded = false;     // --seed N given
@@ -22,3 +23,12 @@ int ParseOptions(int argc, char** argv);
 // a start that fails before then leaves the file as it was. On failure, a
 // one-line reason.
 bool StartAskedRecording(std::string& error);
+
+// What was wrong in the settings file, one line each, naming the file and
+// the line (also written on standard error by ParseOptions).
+const std::vector<std::string>& SettingsWarnings(void);
+// At the end of a run in a window (FinishRun): writes back to the settings file what
+// the player changed (full screen, the window's size and place), keeping
+// the rest of the file. Never while a demo replays, headless or after
+// --no-config.
+void SaveChangedSettings(void);

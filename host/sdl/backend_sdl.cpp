@@ -21,8 +21,10 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
+#include "host/sdl/pad_sdl.h"
 #include "host/sdl/video_driver_sdl.h"
 #include "host/sdl/window_desktop.h"
 #include "host/sdl/window_errors.h"
@@ -43,6 +45,39 @@ SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
+// The window as the player has it (for the settings kept at the end), and
+// whether it opens full screen.
+WindowPlacement g_placementShown, g_placementNow;
+bool g_openFullScreen = false;
+
+bool IsFullScreen(void) {
+  return SDL_GetWindowFlags(g_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The size and place of the window are noted only while it is not full
+// screen: leaving full screen brings those back.
+void NotePlacement(void) {
+  if (!g_window) return;
+  g_placementNow.known = true;
+  g_placementNow.full_screen = IsFullScreen();
+  if (g_placementNow.full_screen) return;
+  SDL_GetWindowSize(g_window, &g_placementNow.width, &g_placementNow.height);
+  SDL_GetWindowPosition(g_window, &g_placementNow.x, &g_placementNow.y);
+}
+
+// A place remembered from another set of screens may be on none of these:
+// the window system then chooses.
+bool PlaceIsOnAScreen(int x, int y, int width, int height) {
+  SDL_Rect window{x, y, width, height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
+    SDL_Rect screen, common;
+    if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&window, &screen, &common) &&
+        common.w >= 64 && common.h >= 32) {
+      return true;
+    }
+  }
+  return false;
+}
 
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -54,9 +89,18 @@ unsigned ButtonsDown(void) {
   return mask;
 }
 
+// Leaving full screen brings back the window's own size and place, also
+// where the window system does not (without a window manager SDL takes the
+// screen's size for the window's).
 void ToggleFullScreen(void) {
-  bool full = SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  NotePlacement();
+  const bool leaving = IsFullScreen();
+  SDL_SetWindowFullscreen(g_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (leaving) {
+    SDL_SetWindowSize(g_window, g_placementNow.width, g_placementNow.height);
+    SDL_SetWindowPosition(g_window, g_placementNow.x, g_placementNow.y);
+  }
+  g_placementNow.full_screen = IsFullScreen();
 }
 
 void Put(EventKind kind, long x = 0, long y = 0) {
@@ -73,6 +117,7 @@ void NoteClientSize(void) {
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
+  NotePlacement();
   g_mustRedraw = true;
   g_frameOnSurface = false;
   Put(EventKind::kSize, w, h);
@@ -84,6 +129,7 @@ void NotePosition(void) {
   if (x == g_lastX && y == g_lastY) return;
   g_lastX = x;
   g_lastY = y;
+  NotePlacement();
   Put(EventKind::kMove, x, y);
 }
 
@@ -121,6 +167,10 @@ int ButtonNumber(Uint8 button) {
 }
 
 void HandleEvent(const SDL_Event& e) {
+  if (IsPadEvent(e)) {
+    HandlePadEvent(e, g_put);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       Put(EventKind::kClose);
@@ -270,6 +320,10 @@ bool Start(const char* title, int width, int height, std::string& error) {
             "; run with --headless where there is no display";
     return false;
   }
+  StartPads();
+  // The window system's own messages come too: they tell its key releases
+  // from those SDL makes up.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // A game nobody can see is no game: stop before anything starts.
   if (!CreateWindow(title, width, height, error)) {
     SDL_Quit();
@@ -281,6 +335,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
 void DestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
+  NotePlacement();
   if (g_window) SDL_DestroyWindow(g_window);
   SettleWindowErrors();
   g_scaled = nullptr;
@@ -327,6 +382,11 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
   SDL_RaiseWindow(g_window);
+  NotePlacement();
+  // Full screen once shown, as Alt+Enter does it: leaving it brings back
+  // the window's own size and place.
+  if (g_openFullScreen) ToggleFullScreen();
+  g_placementShown = g_placementNow;
   SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
   SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
   width = g_lastW;
@@ -335,18 +395,29 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   y = g_lastY;
 }
 
+// The events of one pump, and for each whether it is a key release that the
+// window system itself sent (-1 where its messages cannot tell).
+struct PumpedEvent {
+  SDL_Event event;
+  int system_release;
+};
+
 // kept: when the window loses the keyboard, SDL first releases every key
-// held (key-ups stamped just before the focus loss). The system does not:
-// the key-up of a key held then goes elsewhere, and the game's table keeps
-// it down. Those key-ups are left out.
-void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
+// held, just before the focus loss. The system does not: the key-up of a
+// key held then goes elsewhere, and the game's table keeps it down. Those
+// key-ups are left out: the releases right before a focus loss that no
+// release of the window system brought (where its messages cannot tell,
+// those stamped within 2 ms of the loss).
+void DropReleasesBeforeFocusLoss(std::vector<PumpedEvent>& events) {
   for (size_t i = 0; i < events.size(); i++) {
-    const SDL_Event& e = events[i];
+    const SDL_Event& e = events[i].event;
     if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
-    for (size_t j = i; j > 0 && events[j - 1].type == SDL_KEYUP &&
-                       e.window.timestamp - events[j - 1].key.timestamp <= 2;
-         j--) {
-      events[j - 1].type = SDL_FIRSTEVENT;  // nothing handles it
+    for (size_t j = i; j > 0 && events[j - 1].event.type == SDL_KEYUP; j--) {
+      const PumpedEvent& up = events[j - 1];
+      bool made_up = up.system_release >= 0 ? up.system_release == 0
+                                            : e.window.timestamp - up.event.key.timestamp <= 2;
+      if (!made_up) break;
+      events[j - 1].event.type = SDL_FIRSTEVENT;  // nothing handles it
     }
   }
 }
@@ -354,13 +425,25 @@ void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
 void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   if (!g_window) return;
   g_put = put;
-  static std::vector<SDL_Event> events;
+  static std::vector<PumpedEvent> events;
   events.clear();
+  // A system message comes just before the event SDL makes of it (and is
+  // only valid until the next poll): a key-up right after a key release of
+  // the window system is that release.
+  int after_message = -1;
+  auto take = [&](const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+      after_message = IsKeyReleaseMessage(e.syswm.msg);
+      return;
+    }
+    events.push_back(PumpedEvent{e, e.type == SDL_KEYUP ? after_message : 0});
+    if (after_message > 0) after_message = 0;
+  };
   SDL_Event e;
-  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) events.push_back(e);
-  while (SDL_PollEvent(&e)) events.push_back(e);
+  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) take(e);
+  while (SDL_PollEvent(&e)) take(e);
   DropReleasesBeforeFocusLoss(events);
-  for (const SDL_Event& event : events) HandleEvent(event);
+  for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
   if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
 }
 
@@ -402,6 +485,20 @@ void WaitRetrace(void) {
 
 uint32_t Milliseconds(void) { return SDL_GetTicks(); }
 
+void PlaceWindow(bool placed, int x, int y, bool full_screen) {
+  if (!g_window) return;
+  int width, height;
+  SDL_GetWindowSize(g_window, &width, &height);
+  if (placed && PlaceIsOnAScreen(x, y, width, height)) SDL_SetWindowPosition(g_window, x, y);
+  g_openFullScreen = full_screen;
+}
+
+WindowPlacement Placement(bool as_shown) {
+  if (as_shown) return g_placementShown;
+  NotePlacement();
+  return g_placementNow;
+}
+
 bool Lost(std::string& why) {
   if (!DisplayConnectionLost()) return false;
   const char* display = SDL_getenv("DISPLAY");
@@ -413,9 +510,9 @@ bool Lost(std::string& why) {
 }  // namespace
 
 const Backend& SdlBackend(void) {
-  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
-                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost};
+  static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
+                                  WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost,          PlaceWindow,    Placement};
   return backend;
 }
