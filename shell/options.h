@@ -19,10 +19,6 @@ extern GameOptions g_options;
 // game, otherwise the exit code (0 after --help or --version, 2 after a
 // bad option, with one line on standard error).
 int ParseOptions(int argc, char** argv);
-// Starts the demo of --record (nothing without it), once the run can start:
-// a start that fails before then leaves the file as it was. On failure, a
-// one-line reason.
-bool StartAskedRecording(std::string& error);
 
 // What was wrong in the settings file, one line each, naming the file and
 // the line (also written on standard error by ParseOptions).
@@ -32,3 +28,7 @@ const std::vector<std::string>& SettingsWarnings(void);
 // the rest of the file. Never while a demo replays, headless or after
 // --no-config.
 void SaveChangedSettings(void);
+// Starts the demo of --record (nothing without it), once the run can start:
+// a start that fails before then leaves the file as it was. On failure, a
+// one-line reason.
+bool StartAskedRecording(std::string& error);
