@@ -11,9 +11,9 @@
 #endif
 
 namespace {
-bool g_destroyed = false;  // not yet taken
-bool g_gone = false;       // the window was destroyed elsewhere
-bool g_inHelper = false;  // in a process that SDL forked for a message box
+bool g_destroyed = false;  // destroyed elsewhere, not yet taken
+bool g_gone = false;       // destroyed elsewhere
+bool g_inHelper = false;   // in a process that SDL forked for a message box
 
 // A helper ends only through exit() when it failed (SDL's own end is
 // _exit): this runs first of every exit step and skips the rest.
