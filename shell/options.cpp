@@ -11,12 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "platform/board.h"
-#include "platform/clock.h"
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/record.h"
-#include "platform/script_input.h"
+#include "board/board.h"
+#include "host/clock.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/record.h"
+#include "events/script_input.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/glide.h"
+#include "board/glide.h"
 
 struct BoardConfig {
   int boards = 1;        // what grSstQueryHardware reports; 0 makes it fail

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/win32.h"
-#include "platform/window_layer.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
 
 namespace {
 struct NamedKey {

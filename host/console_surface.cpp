@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/win32.h"
-#include "platform/window_layer.h"
+#include "host/host.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
 
 namespace {
 const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";

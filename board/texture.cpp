@@ -8,7 +8,7 @@
 #include <cstring>
 
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 BoardTexture g_boardTextures[BOARD_MAX_TEXTURES];
 static uint32_t s_tmuUsed[GLIDE_NUM_TMU];

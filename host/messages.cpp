@@ -8,12 +8,12 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/record.h"
-#include "platform/script_input.h"
-#include "platform/win32.h"
-#include "platform/window_layer.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/record.h"
+#include "events/script_input.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
 
 PlatformConfig g_platformConfig;
 

@@ -1,14 +1,14 @@
 // The board's hot loops eight pixels at a time, whole triangles at a time,
 // for processors with AVX2 (chosen at run time): Gouraud triangles, faces
 // of one colour (the bricks) and bilinear text. Same operations in the same
-// order as the four-wide loops of board_spans.cpp and ShadeBoardPixel, so
+// order as the four-wide loops of spans.cpp and ShadeBoardPixel, so
 // the same picture. Built with -mavx2 and without contraction of
 // multiply-adds.
 #include <immintrin.h>
 
 #include <cstring>
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void RasterFlatAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
       });
 }
 
-// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.
+// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of texture.cpp.
 inline __m256i TexelFixed8(__m256 s, __m256 half) {
   __m256 c = _mm256_min_ps(_mm256_max_ps(s, _mm256_set1_ps(-65536.0f)), _mm256_set1_ps(65536.0f));
   __m256 u = _mm256_and_ps(_mm256_mul_ps(c, half), _mm256_cmp_ps(s, s, _CMP_ORD_Q));

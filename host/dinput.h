@@ -2,11 +2,11 @@
 // the mouse reader (input/mouse.cpp) uses, with its published names. The
 // device keeps a buffer of events; the window layer feeds it from the
 // system's relative mouse motion and buttons, the scripted input feeds it
-// headless (platform/dinput.cpp).
+// headless (host/dinput.cpp).
 #pragma once
 #include <cstdint>
 
-#include "platform/win32.h"
+#include "host/win32.h"
 
 // A result code: 32 bits, negative for a failure.
 typedef int32_t HRESULT;

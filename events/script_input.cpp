@@ -1,6 +1,6 @@
 // The scripted input: events read from a file, each queued at the message
 // pump of its frame, as the window system would have sent them.
-#include "platform/script_input.h"
+#include "events/script_input.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,10 +11,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/dinput.h"
-#include "platform/record.h"
-#include "platform/win32.h"
-#include "platform/window_layer.h"
+#include "host/dinput.h"
+#include "events/record.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
 
 const char* const kScriptButtonNames[4] = {"left", "right", "middle", "x1"};
 

@@ -1,15 +1,15 @@
 // Inside the window layer: what its parts (the message queue, the console
 // surface, the SDL window, the key map and the scripted input) share.
-// Nothing outside platform/ includes this.
+// Nothing outside host/ includes this.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "platform/display.h"
-#include "platform/win32.h"
+#include "board/display_port.h"
+#include "host/win32.h"
 
-// --- The message queue (win32_messages.cpp) ---
+// --- The message queue (messages.cpp) ---
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
 // A key went down or up. Alt, F10 and keys pressed while Alt is held come as
 // system-key messages; a key-down of a key already down is an auto-repeat.
@@ -35,7 +35,7 @@ const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
 
-// --- The SDL window (win32_sdl.cpp); none of these is called headless ---
+// --- The SDL window (sdl/window_sdl.cpp); none of these is called headless ---
 bool SdlStart(std::string& error);
 void SdlCreateWindow(const char* title, int width, int height);
 void SdlShowWindow(void);

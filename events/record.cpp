@@ -1,18 +1,18 @@
 // Demo files: the writer of --record, and the clock and seed of a replay.
-// The lines are those of the scripted input (platform/script_input.h), so
+// The lines are those of the scripted input (events/script_input.h), so
 // that the scripted input's reader plays a demo back through the same calls
 // that queued the events the first time.
-#include "platform/record.h"
+#include "events/record.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/script_input.h"
-#include "platform/window_layer.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/script_input.h"
+#include "host/window_layer.h"
 
 namespace {
 FILE* g_demo = nullptr;

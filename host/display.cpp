@@ -1,15 +1,15 @@
 // The surface the board shows its frames on: the window's client area, or
 // memory when headless. The last shown frame is kept for --screenshot.
-#include "platform/display.h"
+#include "board/display_port.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/png_write.h"
-#include "platform/window_layer.h"
+#include "host/host.h"
+#include "host/png_write.h"
+#include "host/window_layer.h"
 
 namespace {
 bool g_open = false;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 // A value the board does not know (the game never sends one): a debug
 // build stops at once with a message, a release build ignores the call.
@@ -25,7 +25,7 @@
   } while (0)
 #endif
 
-// ---- Textures (board_texture.cpp) ----
+// ---- Textures (texture.cpp) ----
 
 struct BoardTexture {
   bool used = false;
@@ -78,7 +78,7 @@ inline uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bil
   return (uint32_t)_mm_cvtsi128_si32(sum);
 }
 
-// ---- Render state (board_api.cpp) ----
+// ---- Render state (api.cpp) ----
 
 struct BoardCombine {
   GrCombineFunction_t function;
@@ -112,7 +112,7 @@ struct BoardState {
   bool operator==(const BoardState&) const = default;
 };
 
-// ---- Frame buffer (board_present.cpp) ----
+// ---- Frame buffer (present.cpp) ----
 
 #define BOARD_ROW_PAD 8
 
@@ -168,7 +168,7 @@ inline uint32_t Expand565(uint16_t c) {
   return (((r << 3) | (r >> 2)) << 16) | (((g << 2) | (g >> 4)) << 8) | ((b << 3) | (b >> 2));
 }
 
-// ---- Triangles (board_raster.cpp) ----
+// ---- Triangles (raster.cpp) ----
 
 // One attribute across a triangle: value = (base + gy*fy) + gx*fx, with fx,
 // fy the pixel's offsets from the triangle's box origin. Evaluated the same
@@ -186,7 +186,7 @@ struct BoardEdge {
 
 enum BoardAttr { kAttrR, kAttrG, kAttrB, kAttrA, kAttrOow, kAttrSow, kAttrTow, kAttrCount };
 
-// The specialised span loops (board_spans.cpp) for the states the game uses.
+// The specialised span loops (spans.cpp) for the states the game uses.
 enum BoardFastPath { kFastNone, kFastGouraud, kFastGouraudOpaque, kFastText };
 
 struct BoardTri {
@@ -304,7 +304,7 @@ inline int Div255(int x) {
   return (x + (x >> 8)) >> 8;
 }
 
-// Specialised spans (board_spans.cpp); false when the state has none.
+// Specialised spans (spans.cpp); false when the state has none.
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr);
 
 // The spans [xl, xr) of rows y0..y0+n-1 (n <= 16) of a triangle as the
@@ -332,7 +332,7 @@ extern bool g_boardUseAvx2;
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);
 void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 
-// ---- Work queue and threads (board_threads.cpp) ----
+// ---- Work queue and threads (threads.cpp) ----
 
 // Drawing is queued and drawn in bands of rows when the queue is flushed,
 // on the frame's threads; the flush returns when all is drawn.
@@ -360,7 +360,7 @@ uint64_t DrawnCellHash(int buffer, int band, int cell);
 int BoardBandCount(void);
 int BoardCellWidth(void);
 
-// ---- Recorder (board_record.cpp) ----
+// ---- Recorder (record.cpp) ----
 
 extern std::vector<BoardCall>* g_boardRecorder;
 BoardCall& RecordBoardCall(BoardCall::Kind kind);

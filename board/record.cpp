@@ -2,7 +2,7 @@
 // sends, benchmarks draw a recorded game frame again and again.
 #include <map>
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 std::vector<BoardCall>* g_boardRecorder = nullptr;
 

@@ -32,7 +32,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 int BoardBandCount(void) { return (g_boardFrame.height + BOARD_BAND_ROWS - 1) / BOARD_BAND_ROWS; }
 int BoardCellWidth(void) { return (g_boardFrame.width + BOARD_BAND_CELLS - 1) / BOARD_BAND_CELLS; }

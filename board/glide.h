@@ -1,6 +1,6 @@
 // Our 3D board layer: the subset of the board library's interface that the
 // game uses, with the published names. The board itself is drawn in
-// software (platform/board_*.cpp); see board_raster.cpp for what it
+// software (board/*.cpp); see raster.cpp for what it
 // reproduces. Constant values are our own except where the game relies on
 // them (GR_RESOLUTION_640x480 = 7, GR_CONTROL_ACTIVATE = 1,
 // GR_CONTROL_DEACTIVATE = 2, GR_SSTTYPE_VOODOO = 0).
@@ -178,7 +178,7 @@ void grGlideInit(void);
 void grGlideShutdown(void);
 FxBool grSstQueryHardware(GrHwConfiguration* hwconfig);  // 0: no board
 void grSstSelect(int which_sst);
-// hWnd is the program window (platform/win32.h HWND); 0 when it fails.
+// hWnd is the program window (host/win32.h HWND); 0 when it fails.
 FxBool grSstWinOpen(void* hWnd, GrScreenResolution_t res, GrScreenRefresh_t ref,
                     GrColorFormat_t cformat, GrOriginLocation_t org_loc,
                     int num_buffers, int num_aux_buffers);

@@ -33,7 +33,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 bool g_boardUseReference = false;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/board_internal.h"
-#include "platform/display.h"
+#include "board/internal.h"
+#include "board/display_port.h"
 
 BoardFrame g_boardFrame;
 uint8_t g_ditherRB[16][256];

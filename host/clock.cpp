@@ -1,9 +1,9 @@
-#include "platform/clock.h"
+#include "host/clock.h"
 
 #include <chrono>
 #include <ctime>
 
-#include "platform/record.h"
+#include "events/record.h"
 
 namespace {
 long g_step = -1;

@@ -1,7 +1,7 @@
 // Our window and message layer: the part of the desktop window system's
 // interface that the game shell uses, with its published names and message
 // and key codes. It is backed by SDL2 in a window, or by memory when
-// headless (platform/win32_*.cpp).
+// headless (host/ and host/sdl/).
 #pragma once
 #include <cstdint>
 #include <string>

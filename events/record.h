@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win32.h"
+#include "host/win32.h"
 
 // --- Recording ---
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
-#include "platform/window_layer.h"
+#include "host/host.h"
+#include "host/window_layer.h"
 
 bool PlatformStart(std::string& error) {
   if (!ConsoleLoadFont(error)) return false;

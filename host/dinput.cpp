@@ -3,12 +3,12 @@
 // a frame. The device is exclusive to the
 // foreground window: losing the foreground loses it, regaining it
 // acquires it again.
-#include "platform/dinput.h"
+#include "host/dinput.h"
 
 #include <chrono>
 #include <cstring>
 
-#include "platform/record.h"
+#include "events/record.h"
 
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const DIDATAFORMAT c_dfDIMouse = {24, 16, DIDF_RELAXIS, 16, 7};

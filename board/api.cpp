@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/board_internal.h"
-#include "platform/display.h"
+#include "board/internal.h"
+#include "board/display_port.h"
 
 BoardConfig g_boardConfig;
 BoardState g_boardState;

@@ -12,7 +12,7 @@
 //   F close | F focus out | F focus in [held BUTTON...|held none]
 //   F size W H | F move X Y              the window's client size, position
 //
-// A demo (platform/record.h) adds "0 seed N" and "F clock MS", the clock
+// A demo (events/record.h) adds "0 seed N" and "F clock MS", the clock
 // readings of its frames in order. '#' starts a comment; blank lines are
 // skipped.
 #pragma once

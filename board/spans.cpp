@@ -5,7 +5,7 @@
 // hold them to that.
 //
 // The Gouraud and text loops also come eight pixels wide, a whole triangle
-// at a time (board_spans_avx2.cpp), used where the processor has AVX2.
+// at a time (spans_avx2.cpp), used where the processor has AVX2.
 //
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and
@@ -13,7 +13,7 @@
 //   whose result they would not change.
 // - Text: colour and alpha from the filtered texel, same blend and depth.
 //   A fully transparent texel leaves the colour as it is.
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
   }
 }
 
-// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of board_texture.cpp.
+// floor(clamp(s) * half) per lane, NaN to 0: TexelFixed of texture.cpp.
 inline __m128i TexelFixed4(__m128 s, float half) {
   __m128 c = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-65536.0f)), _mm_set1_ps(65536.0f));
   __m128 u = _mm_and_ps(_mm_mul_ps(c, _mm_set1_ps(half)), _mm_cmpord_ps(s, s));

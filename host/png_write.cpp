@@ -1,5 +1,5 @@
 // PNG writing through libpng.
-#include "platform/png_write.h"
+#include "host/png_write.h"
 
 #include <png.h>
 

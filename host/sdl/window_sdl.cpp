@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/record.h"
-#include "platform/win32.h"
-#include "platform/window_layer.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/record.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
