@@ -56,11 +56,11 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
   if (reaches) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
+    BackendPresentFrame(top_row, width, height, pitch, vsync, changed, count);
   } else if (vsync) {
     // Handed back to the desktop: nothing is shown, but the swap still
     // keeps the pace of the display.
-    SdlWaitRetrace();
+    BackendWaitRetrace();
   }
 }
 

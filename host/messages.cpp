@@ -2,8 +2,7 @@
 // from which PeekMessageA takes one message per call. In a window the
 // system's events are turned into messages at each pump; headless (and in a
 // window too) the scripted input queues its events there.
-#include <SDL.h>
-
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -27,7 +26,13 @@ bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
 bool g_pumping = false;  // inside the pump of PeekMessageA
 
-DWORD MessageTime(void) { return static_cast<DWORD>(SDL_GetTicks()); }
+// A message's time stamp: milliseconds since the program started.
+DWORD MessageTime(void) {
+  static const auto start = std::chrono::steady_clock::now();
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count());
+}
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -97,7 +102,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_exists = true;
   g_focus = false;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
-  if (!g_platformConfig.headless) SdlCreateWindow(window_name, width, height);
+  if (!g_platformConfig.headless) BackendCreateWindow(window_name, width, height);
   ConsoleResize(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
@@ -108,9 +113,9 @@ BOOL ShowWindow(HWND, int) {
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
   if (!g_platformConfig.headless) {
-    SdlShowWindow();
-    SdlGetClientSize(width, height);
-    SdlGetWindowPosition(x, y);
+    BackendShowWindow();
+    BackendGetClientSize(width, height);
+    BackendGetWindowPosition(x, y);
     ConsoleResize(width, height);
   }
   // Showing a new window activates it, then sizes and places it.
@@ -121,7 +126,7 @@ BOOL ShowWindow(HWND, int) {
 }
 
 BOOL UpdateWindow(HWND) {
-  if (!g_platformConfig.headless) SdlPresentConsoleIfShown();
+  if (!g_platformConfig.headless) BackendPresentConsoleIfShown();
   return TRUE;
 }
 
@@ -130,7 +135,7 @@ BOOL DestroyWindow(HWND) {
   SendWindowMessage(WM_DESTROY, 0, 0);
   g_exists = false;
   g_focus = false;
-  if (!g_platformConfig.headless) SdlDestroyWindow();
+  if (!g_platformConfig.headless) BackendDestroyWindow();
   return TRUE;
 }
 
@@ -146,8 +151,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
       // With no 3D display up nothing animates: wait a little for events
       // instead of spinning.
       bool idle = g_queue.empty() && !DisplayIsOpen();
-      SdlPumpEvents(idle ? 10 : 0);
-      SdlPresentConsoleIfShown();
+      BackendPumpEvents(idle ? 10 : 0);
+      BackendPresentConsoleIfShown();
     }
     if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
     g_pumping = false;
@@ -184,7 +189,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
   } else {
-    SdlShowMessageBox(caption, text);
+    BackendShowMessageBox(caption, text);
   }
   return 1;  // IDOK
 }

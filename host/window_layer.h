@@ -1,6 +1,6 @@
 // Inside the window layer: what its parts (the message queue, the console
-// surface, the SDL window, the key map and the scripted input) share.
-// Nothing outside host/ includes this.
+// surface, the window system's back-end, the key map and the scripted
+// input) share. Nothing outside host/ includes this.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -35,26 +35,28 @@ const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
 
-// --- The SDL window (sdl/window_sdl.cpp); none of these is called headless ---
-bool SdlStart(std::string& error);
-void SdlCreateWindow(const char* title, int width, int height);
-void SdlShowWindow(void);
-void SdlDestroyWindow(void);
-void SdlGetClientSize(int& width, int& height);
-void SdlGetWindowPosition(int& x, int& y);
-// Takes every pending SDL event and turns it into messages and mouse events.
+// --- The window system: one back-end a build, sdl/ natively, web/ in the
+// browser; none of these is called headless ---
+// Opens the window system; on failure, a one-line reason.
+bool BackendStart(std::string& error);
+void BackendCreateWindow(const char* title, int width, int height);
+void BackendShowWindow(void);
+void BackendDestroyWindow(void);
+void BackendGetClientSize(int& width, int& height);
+void BackendGetWindowPosition(int& x, int& y);
+// Takes every pending event of the window system and turns it into messages and mouse events.
 // wait_ms > 0 waits that long for a first event (when nothing is animating).
-void SdlPumpEvents(int wait_ms);
-void SdlShowMessageBox(const char* caption, const char* text);
+void BackendPumpEvents(int wait_ms);
+void BackendShowMessageBox(const char* caption, const char* text);
 // Shows the console or the 3D frame, whichever is up now.
-void SdlPresentConsoleIfShown(void);
+void BackendPresentConsoleIfShown(void);
 // Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (SdlWaitRetrace). `changed` and `count` as
+// then keeps the 60 Hz pace (BackendWaitRetrace). `changed` and `count` as
 // for DisplayPresent.
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                      const DisplayRect* changed, int count);
 // Sleeps to the next tick of the window's own 60 Hz pace.
-void SdlWaitRetrace(void);
+void BackendWaitRetrace(void);
 
 // --- The 3D display state (display.cpp) ---
 bool DisplayIsOpen(void);
@@ -65,4 +67,15 @@ int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
 // and "vkN" for a code without a name of its own.
 std::string KeyNameFromVk(int vk);
-int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it
+
+// --- The console's font, the back-end's (sdl/: SDL_ttf; web/: the picture
+// drawn at build time); the same face, size and pixels in every build ---
+struct ConsoleFontMetrics {
+  int cell_height;  // a line's height, descenders included
+  int leading;      // the font's line skip beyond that
+  int ascent, descent, advance;
+};
+bool ConsoleFontOpen(ConsoleFontMetrics& metrics, std::string& error);
+// A run of text as coverage, 0 paper to 255 ink, width by height; valid
+// until the next call. False when it cannot be drawn.
+bool ConsoleFontDraw(const std::string& text, const uint8_t*& coverage, int& width, int& height);
