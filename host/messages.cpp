@@ -157,6 +157,7 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
     if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
     g_pumping = false;
     FlushRecording();
+    BackendPassDone(pass);
   }
   if (g_queue.empty()) return FALSE;
   *msg = g_queue.front();

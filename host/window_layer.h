@@ -36,7 +36,7 @@ const uint32_t* ConsolePixels(int& width, int& height);
 bool ConsoleTakeDirty(void);
 
 // --- The window system: one back-end a build, sdl/ natively, web/ in the
-// browser; none of these is called headless ---
+// browser; none of these but BackendPassDone is called headless ---
 // Opens the window system; on failure, a one-line reason.
 bool BackendStart(std::string& error);
 void BackendCreateWindow(const char* title, int width, int height);
@@ -57,6 +57,9 @@ void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff
                      const DisplayRect* changed, int count);
 // Sleeps to the next tick of the window's own 60 Hz pace.
 void BackendWaitRetrace(void);
+// The end of the pump's pass `pass`, headless too: a back-end that shares
+// its thread with a page hands it back now and then.
+void BackendPassDone(long pass);
 
 // --- The 3D display state (display.cpp) ---
 bool DisplayIsOpen(void);

@@ -47,11 +47,13 @@ const char kUsage[] =
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
-bool ParseNumber(const char* text, long min, long max, long& out) {
+// 64 bits wide on every target: a seed takes all of unsigned int, which a
+// 32-bit long (WebAssembly, Windows) does not hold.
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
   if (!text || !*text) return false;
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(text, &end, 10);
+  long long value = std::strtoll(text, &end, 10);
   if (errno != 0 || *end != '\0' || value < min || value > max) return false;
   out = value;
   return true;
@@ -60,7 +62,7 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
-  long w, h;
+  long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
   if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
   width = static_cast<int>(w);
@@ -137,10 +139,10 @@ int ParseOptions(int argc, char** argv) {
       return value;
     };
     auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
-    auto number = [&](long min, long max, long& out) {
+    auto number = [&](long long min, long long max, long long& out) {
       return take_value() && ParseNumber(value, min, max, out);
     };
-    long n = 0;
+    long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
                 option == "--board-busy" || option == "--color16" || option == "--redraw-all";
     if (flag && value) return Fail(option + " takes no value");

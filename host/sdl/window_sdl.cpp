@@ -383,3 +383,6 @@ void BackendWaitRetrace(void) {
   g_nextRetrace += kPeriod;
   std::this_thread::sleep_until(g_nextRetrace);
 }
+
+// The window has a thread of its own: nothing to hand back.
+void BackendPassDone(long) {}

@@ -1,0 +1,377 @@
+// The window in the browser, through emscripten's html5.h: the page's
+// canvas is the client area and shows the console, or the 3D display
+// scaled to fit with its 4:3 shape kept. The page's keyboard, the canvas's
+// mouse, the pointer lock and the page's size become messages and mouse
+// events, queued as they come and taken at each pump like SDL's events.
+//
+// The frame loop is the game's own: where the native window sleeps (the
+// 60 Hz pace of a swap, the idle wait of the pump) this one hands the page
+// back to the browser until its next animation frame or timer (emscripten's
+// Asyncify), so the page keeps drawing and taking input.
+//
+// The pointer: a click on the canvas takes the pointer lock. Losing it (the
+// player pressed Escape, or the page lost the focus) is the window's focus
+// loss, and a click that takes it again is the focus coming back, with the
+// mouse device's re-acquire as on the native window.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "events/record.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "host/web/keys_web.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
+
+namespace {
+const char kCanvas[] = "#screen";
+
+struct WebEvent {
+  enum Kind { kKey, kMotion, kButton, kWheel, kFocus, kResize } kind;
+  int a = 0, b = 0;  // key: vk, down; motion: dx, dy; button: offset, down; wheel: steps
+};
+std::deque<WebEvent> g_events;
+bool g_window = false;
+bool g_focus = true;      // the page's focus with the pointer lock, as the window's focus
+bool g_locked = false;    // the canvas holds the pointer lock
+bool g_releasing = false; // the lock is being given back by the game, not lost
+unsigned g_buttons = 0;   // bit n: mouse button n down
+bool g_showingFrame = false;
+bool g_mustRedraw = true;
+int g_lastW = -1, g_lastH = -1;
+std::vector<uint32_t> g_rgba;  // the picture on its way to the canvas
+
+using PassClock = std::chrono::steady_clock;
+PassClock::time_point g_nextRetrace{};
+PassClock::time_point g_lastYield = PassClock::now();
+
+EM_JS(void, qtx_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+// The canvas's drawn size follows its size on the page.
+EM_JS(void, qtx_client_size, (int* width, int* height), {
+  const canvas = document.querySelector("#screen");
+  const w = Math.max(1, Math.round(canvas.clientWidth)), h = Math.max(1, Math.round(canvas.clientHeight));
+  if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
+  HEAP32[width >> 2] = w;
+  HEAP32[height >> 2] = h;
+});
+
+// Draws width by height RGBA pixels on the canvas: scaled to fit with the
+// 4:3 shape kept and centred (fit), or at the top left as they are, the
+// rest in grey level `background`. Scaling takes the nearest pixel, as
+// the native window's does.
+EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int fit, int background), {
+  const canvas = document.querySelector("#screen");
+  const context = canvas.getContext("2d");
+  const picture = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
+                                width, height);
+  let x = 0, y = 0, w = width, h = height;
+  if (fit) {
+    w = canvas.width; h = Math.floor(canvas.width * 3 / 4);
+    if (h > canvas.height) { h = canvas.height; w = Math.floor(canvas.height * 4 / 3); }
+    x = Math.floor((canvas.width - w) / 2); y = Math.floor((canvas.height - h) / 2);
+  }
+  context.fillStyle = `rgb(${background},${background},${background})`;
+  context.fillRect(0, 0, canvas.width, canvas.height);
+  if (w === width && h === height) {
+    context.putImageData(picture, x, y);
+    return;
+  }
+  const frame = Module.qtxFrameCanvas || (Module.qtxFrameCanvas = document.createElement("canvas"));
+  frame.width = width; frame.height = height;
+  frame.getContext("2d").putImageData(picture, 0, 0);
+  context.imageSmoothingEnabled = false;
+  context.drawImage(frame, x, y, w, h);
+});
+
+EM_JS(void, qtx_show_notice, (const char* caption, const char* text), {
+  Module.qtxNotice(UTF8ToString(caption), UTF8ToString(text));
+});
+
+// Hands the page back to the browser until the next animation frame at or
+// after `due` (performance.now() milliseconds).
+EM_ASYNC_JS(void, qtx_wait_animation_frame, (double due), {
+  await new Promise(resolve => {
+    const step = now => (now >= due - 1 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  });
+});
+
+EM_JS(double, qtx_page_now, (), { return performance.now(); });
+
+bool PointerWanted(void);
+
+void Queue(WebEvent::Kind kind, int a = 0, int b = 0) {
+  WebEvent e{kind};
+  e.a = a;
+  e.b = b;
+  g_events.push_back(e);
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
+  int vk = VkFromWebKey(key->code, key->key);
+  bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  // Alt+Enter switches the page between the window and the full screen; the
+  // game still sees it as the system key it is.
+  if (down && !key->repeat && vk == VK_RETURN && key->altKey) {
+    EmscriptenFullscreenChangeEvent state;
+    if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.isFullscreen) {
+      emscripten_exit_fullscreen();
+    } else {
+      emscripten_request_fullscreen(kCanvas, 0);
+    }
+  }
+  if (vk == 0) return EM_FALSE;  // the browser keeps the keys the game has no use for
+  Queue(WebEvent::kKey, vk, down);
+  return EM_TRUE;
+}
+
+int DiButton(unsigned short button) {
+  switch (button) {
+    case 0: return DIMOFS_BUTTON0;
+    case 2: return DIMOFS_BUTTON1;
+    case 1: return DIMOFS_BUTTON2;
+    case 3: return DIMOFS_BUTTON3;
+    default: return -1;
+  }
+}
+
+unsigned ButtonBit(unsigned short button) {
+  switch (button) {
+    case 0: return 1;
+    case 2: return 2;
+    case 1: return 4;
+    case 3: return 8;
+    default: return 0;
+  }
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void*) {
+  switch (type) {
+    case EMSCRIPTEN_EVENT_MOUSEMOVE:
+      if (mouse->movementX || mouse->movementY) Queue(WebEvent::kMotion, mouse->movementX, mouse->movementY);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEDOWN:
+      // Taking the lock back is how the window gets its focus again, so a
+      // click takes it while the window is out of focus too.
+      if (!g_locked && (PointerWanted() || !g_focus)) emscripten_request_pointerlock(kCanvas, 0);
+      g_buttons |= ButtonBit(mouse->button);
+      if (DiButton(mouse->button) >= 0) Queue(WebEvent::kButton, DiButton(mouse->button), 1);
+      return EM_TRUE;
+    case EMSCRIPTEN_EVENT_MOUSEUP:
+      g_buttons &= ~ButtonBit(mouse->button);
+      if (DiButton(mouse->button) >= 0) Queue(WebEvent::kButton, DiButton(mouse->button), 0);
+      return EM_TRUE;
+    default:
+      return EM_FALSE;
+  }
+}
+
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* wheel, void*) {
+  // A step away from the player is +120, as the native wheel.
+  if (wheel->deltaY != 0) Queue(WebEvent::kWheel, wheel->deltaY < 0 ? 1 : -1);
+  return EM_TRUE;
+}
+
+EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* change, void*) {
+  bool locked = change->isActive;
+  if (locked == g_locked) return EM_TRUE;
+  g_locked = locked;
+  if (locked) {
+    Queue(WebEvent::kFocus, 1);
+  } else if (g_releasing) {
+    g_releasing = false;
+  } else {
+    Queue(WebEvent::kFocus, 0);
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL OnPageFocus(int type, const EmscriptenFocusEvent*, void*) {
+  Queue(WebEvent::kFocus, type == EMSCRIPTEN_EVENT_FOCUS);
+  return EM_FALSE;
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  Queue(WebEvent::kResize);
+  return EM_FALSE;
+}
+
+void NoteClientSize(void) {
+  int w = 0, h = 0;
+  qtx_client_size(&w, &h);
+  if (w == g_lastW && h == g_lastH) return;
+  g_lastW = w;
+  g_lastH = h;
+  ConsoleResize(w, h);
+  g_mustRedraw = true;
+  PostWindowMessage(WM_SIZE, 0, PackWords(w, h));
+}
+
+void HandleEvent(const WebEvent& e) {
+  // While a demo plays it is the game's only input; the page is still
+  // redrawn at its new size.
+  if (DemoIsPlaying() && e.kind != WebEvent::kResize) return;
+  switch (e.kind) {
+    case WebEvent::kKey: PostKeyEvent(e.a, e.b != 0); break;
+    case WebEvent::kMotion: DiQueueMotion(e.a, e.b); break;
+    case WebEvent::kButton: DiQueueEvent(e.a, e.b ? 0x80 : 0); break;
+    case WebEvent::kWheel: DiQueueEvent(DIMOFS_Z, e.a * 120); break;
+    case WebEvent::kFocus:
+      if ((e.a != 0) != g_focus) {
+        g_focus = e.a != 0;
+        PostFocusChange(g_focus, g_buttons);
+      }
+      break;
+    case WebEvent::kResize: NoteClientSize(); break;
+  }
+}
+
+// The pointer is the game's while the mouse device is acquired and the 3D
+// display is up and no demo plays: when it no longer is, the lock is given
+// back (a click takes it again).
+bool PointerWanted(void) { return DiIsAcquired() && DisplayIsActive() && !DemoIsPlaying(); }
+
+void ReleasePointerIfNotPlaying(void) {
+  bool want = PointerWanted() && WindowHasFocus();
+  if (!want && g_locked && !g_releasing) {
+    g_releasing = true;
+    emscripten_exit_pointerlock();
+  }
+}
+
+// 0x00RRGGBB rows `pitch` apart to the canvas's RGBA.
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit, int background) {
+  g_rgba.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; y++) {
+    const uint32_t* src = top_row + y * pitch;
+    uint32_t* dst = &g_rgba[static_cast<size_t>(y) * width];
+    for (int x = 0; x < width; x++) {
+      uint32_t c = src[x];
+      dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
+    }
+  }
+  qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, fit, background);
+}
+
+// Milliseconds of the page's clock at a time point of the pass clock.
+double PageTime(PassClock::time_point when) {
+  auto ahead = std::chrono::duration<double, std::milli>(when - PassClock::now()).count();
+  return qtx_page_now() + ahead;
+}
+}  // namespace
+
+bool BackendStart(std::string&) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, nullptr, EM_FALSE, OnWheel);
+  emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
+                                            OnPointerLock);
+  emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageFocus);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageFocus);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  return true;
+}
+
+void BackendCreateWindow(const char* title, int, int) {
+  // The page decides the canvas's size; the asked-for size is only the
+  // native window's first one.
+  qtx_set_title(title);
+  g_window = true;
+  g_lastW = g_lastH = -1;
+  g_mustRedraw = true;
+  g_showingFrame = false;
+}
+
+void BackendShowWindow(void) { NoteClientSize(); }
+
+void BackendDestroyWindow(void) {
+  if (g_locked) {
+    g_releasing = true;
+    emscripten_exit_pointerlock();
+  }
+  g_window = false;
+}
+
+void BackendGetClientSize(int& width, int& height) {
+  if (!g_window) return;
+  qtx_client_size(&width, &height);
+}
+
+void BackendGetWindowPosition(int& x, int& y) { x = y = 0; }
+
+void BackendPumpEvents(int wait_ms) {
+  if (!g_window) return;
+  if (wait_ms > 0 && g_events.empty()) {
+    emscripten_sleep(wait_ms);
+    g_lastYield = PassClock::now();
+  }
+  while (!g_events.empty() && g_window) {
+    WebEvent e = g_events.front();
+    g_events.pop_front();
+    HandleEvent(e);
+  }
+  if (g_window) ReleasePointerIfNotPlaying();
+}
+
+void BackendShowMessageBox(const char* caption, const char* text) {
+  BackendPresentConsoleIfShown();  // the lines printed so far show behind the notice
+  std::fprintf(stderr, "%s\n", text);
+  qtx_show_notice(caption, text);
+}
+
+void BackendPresentConsoleIfShown(void) {
+  if (!g_window || DisplayIsActive()) return;
+  bool dirty = ConsoleTakeDirty();
+  if (!dirty && !g_mustRedraw && !g_showingFrame) return;
+  g_mustRedraw = false;
+  g_showingFrame = false;
+  int w, h;
+  const uint32_t* pixels = ConsolePixels(w, h);
+  if (w > 0 && h > 0) Show(pixels, w, h, w, false, 255);
+}
+
+void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                         const DisplayRect*, int) {
+  if (!g_window) return;
+  Show(top_row, width, height, pitch, true, 0);
+  g_showingFrame = true;
+  if (vsync) BackendWaitRetrace();
+}
+
+// Waits for the animation frame of the next tick of a 60 Hz pace, as the
+// native window sleeps to it: a browser that draws faster shows no more
+// passes, and a pass more than a tick late starts the count anew.
+void BackendWaitRetrace(void) {
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = PassClock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  qtx_wait_animation_frame(PageTime(g_nextRetrace));
+  g_lastYield = PassClock::now();
+}
+
+EM_JS(void, qtx_note_pass, (long pass), { Module.qtxPass(pass); });
+
+// Each pass tells the page how far the run is. A run that has not handed
+// the page back for a while (headless, where nothing waits, or a loop
+// without swaps) does so now, so that the page stays alive while it runs
+// as fast as it can.
+void BackendPassDone(long pass) {
+  qtx_note_pass(pass);
+  auto now = PassClock::now();
+  if (now - g_lastYield > std::chrono::milliseconds(50)) {
+    emscripten_sleep(0);
+    g_lastYield = PassClock::now();
+  }
+}
