@@ -6,6 +6,7 @@
 
 bool PlatformStart(std::string& error) {
   if (!ConsoleLoadFont(error)) return false;
+  SetDisplayPort(&kHostDisplay);
   if (!g_platformConfig.headless && !BackendStart(error)) return false;
   std::atexit(PlatformFinish);
   return true;

@@ -28,6 +28,8 @@ inline LPARAM PackWords(long low, long high) {
 
 // --- The console surface (console_surface.cpp) ---
 bool ConsoleLoadFont(std::string& error);
+// A new window's console: width by height pixels, all white.
+void ConsoleClear(int width, int height);
 // Makes the surface width by height, keeping the latest lines at the bottom.
 void ConsoleResize(int width, int height);
 // The pixels, 0x00RRGGBB rows top first, and their count per row.
@@ -62,6 +64,8 @@ void BackendWaitRetrace(void);
 void BackendPassDone(long pass);
 
 // --- The 3D display state (display.cpp) ---
+// The display the board presents on, registered at start-up.
+extern const DisplayPort kHostDisplay;
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);
 
