@@ -23,12 +23,14 @@ enum class Kind {
   kKey, kMouse, kMotion, kWheel, kButton, kClose, kFocus, kSize, kMove, kClock, kSeed
 };
 
+// 64-bit numbers on every target: a seed takes all of unsigned int, which
+// a 32-bit long (WebAssembly, Windows) does not hold.
 struct ScriptEvent {
-  long frame;
+  long long frame;
   Kind kind;
   int code;   // key: virtual-key code; button: 0 left, 1 right, 2 middle, 3 x1
   bool down;  // key, button: down; focus: in
-  long dx, dy;  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move: x and y
+  long long dx, dy;  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move: x and y
   int held;   // focus in: the buttons held (bit n for button n); -1 for those the script holds
 };
 
@@ -36,11 +38,11 @@ std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
 unsigned g_buttons = 0;  // the scripted mouse buttons held now
 
-bool ParseLong(const std::string& word, long min, long max, long& out) {
+bool ParseLong(const std::string& word, long long min, long long max, long long& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(word.c_str(), &end, 10);
+  long long value = std::strtoll(word.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < min || value > max) return false;
   out = value;
   return true;
@@ -105,7 +107,7 @@ bool ParseEvent(const std::vector<std::string>& w, ScriptEvent& e, std::string& 
     // The two words of the message: a size from 0, a position signed.
     bool size = verb == "size";
     e.kind = size ? Kind::kSize : Kind::kMove;
-    long min = size ? 0 : -32768, max = size ? 65535 : 32767;
+    long long min = size ? 0 : -32768, max = size ? 65535 : 32767;
     if (w.size() == 4 && ParseLong(w[2], min, max, e.dx) && ParseLong(w[3], min, max, e.dy)) {
       return true;
     }

@@ -2,34 +2,51 @@
 // and writes what it showed and told into a folder, for the browser tests
 // and the browser row of bench/run.
 //
-// Usage: node drive.mjs URL OUTDIR [STEP]...
-//   STEP: "click" (the middle of the canvas), "move DX DY" (the mouse, by
+// Usage: node drive.mjs SITE QUERY OUTDIR [STEP]...
+//   SITE: the folder tools/web-serve serves (build-web/, or a folder with
+//   its files and a test's own); QUERY: the page's options ("seed=3&trace").
+//   STEP: "viewport W H" (the page's size, before it loads; 800 by 600
+//   unless given), "click" (the middle of the canvas), "move DX DY" (the mouse, by
 //   that much), "key NAME" (a press and release: "KeyP", "KeyO"...),
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
 //   "end" (until the run ends; at most 120 s).
 // OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png
 // and state.json (window.quibbletronix without the big fields) at the end.
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
+import readline from "node:readline";
+import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 
-const [url, out, ...steps] = process.argv.slice(2);
-if (!url || !out) {
-  console.error("usage: node drive.mjs URL OUTDIR [STEP]...");
+const [site, query, out, ...steps] = process.argv.slice(2);
+if (!site || query === undefined || !out) {
+  console.error("usage: node drive.mjs SITE QUERY OUTDIR [STEP]...");
   process.exit(2);
 }
 fs.mkdirSync(out, { recursive: true });
 
+// The page is served by the project's own server, on a free port.
+const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), "../../tools/web-serve");
+const server = spawn(serve, ["0", "--dir", site], { stdio: ["ignore", "pipe", "inherit"] });
+const address = await new Promise((resolve, reject) => {
+  readline.createInterface({ input: server.stdout }).once("line", resolve);
+  server.once("exit", code => reject(new Error(`web-serve ended with ${code}`)));
+});
+const url = `${address}?${query}`;
+const viewport = steps.find(step => step.startsWith("viewport "));
+const [width, height] = viewport ? viewport.split(" ").slice(1).map(Number) : [800, 600];
+
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
-  args: ["--no-sandbox", "--disable-gpu", "--window-size=800,600", "--enable-unsafe-swiftshader"],
+  args: ["--no-sandbox", "--disable-gpu", `--window-size=${width},${height}`],
 });
 let code = 0;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600 });
+  await page.setViewport({ width, height });
   page.on("console", message => fs.appendFileSync(path.join(out, "page-log.txt"), message.text() + "\n"));
   page.on("pageerror", error => fs.appendFileSync(path.join(out, "page-log.txt"), "error: " + error.message + "\n"));
   await page.goto(url);
@@ -39,17 +56,20 @@ try {
     const box = await (await page.$("#screen")).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2];
   };
+  let pointer = null;  // where the mouse is, once it has moved
   for (const step of steps) {
     const [verb, ...rest] = step.split(" ");
-    if (verb === "click") {
+    if (verb === "viewport") {
+      continue;
+    } else if (verb === "click") {
       const [x, y] = await middle();
       await page.mouse.click(x, y);
+      pointer = [x, y];
     } else if (verb === "move") {
-      const [x, y] = await middle();
       // Motion under the pointer lock comes as movementX/Y of each event.
-      const cdp = await page.createCDPSession();
-      await cdp.send("Input.dispatchMouseEvent", { type: "mouseMoved", x: x + Number(rest[0]), y: y + Number(rest[1]) });
-      await cdp.send("Input.dispatchMouseEvent", { type: "mouseMoved", x, y });
+      pointer = pointer || await middle();
+      pointer = [pointer[0] + Number(rest[0]), pointer[1] + Number(rest[1])];
+      await page.mouse.move(pointer[0], pointer[1]);
     } else if (verb === "key") {
       await page.keyboard.press(rest[0]);
     } else if (verb === "wait") {
@@ -85,5 +105,6 @@ try {
   code = 1;
 } finally {
   await browser.close();
+  server.kill();
 }
 process.exit(code);
