@@ -47,6 +47,7 @@
   }
 
   const lines = [], errors = [];
+  let pausedMs = 0;
   let game = null;
   function finish(code) {
     if (state.ended) return;
@@ -79,7 +80,16 @@
     printErr: line => { errors.push(line); console.warn(line); },
     onExit: finish,
     onAbort: what => { errors.push(String(what)); finish(1); },
-    qtxPass: pass => { state.frame = pass; },
+    qtxPass: (pass, handedBackMs) => {
+      state.frame = pass;
+      // A benchmark that put an array here before the page loaded gets the
+      // time each pass ends, less the time the page had between passes.
+      const times = window.quibbletronixPassTimes;
+      if (Array.isArray(times)) {
+        pausedMs += handedBackMs;
+        times.push(performance.now() - pausedMs);
+      }
+    },
     qtxNotice: showNotice,
   });
   for (const [path, bytes] of Object.entries(files)) {

@@ -50,6 +50,7 @@ std::vector<uint32_t> g_rgba;  // the picture on its way to the canvas
 
 using PassClock = std::chrono::steady_clock;
 PassClock::time_point g_nextRetrace{};
+bool g_retraceDue = false;  // a swap waits for the retrace before the next pump
 PassClock::time_point g_lastYield = PassClock::now();
 
 EM_JS(void, qtx_set_title, (const char* title), { document.title = UTF8ToString(title); });
@@ -310,7 +311,21 @@ void BackendGetClientSize(int& width, int& height) {
 
 void BackendGetWindowPosition(int& x, int& y) { x = y = 0; }
 
+// Hands the page back until the animation frame of the next 60 Hz tick.
+void WaitForTick(void) {
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = PassClock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  qtx_wait_animation_frame(PageTime(g_nextRetrace));
+  g_lastYield = PassClock::now();
+}
+
 void BackendPumpEvents(int wait_ms) {
+  if (g_retraceDue) {
+    g_retraceDue = false;
+    WaitForTick();
+  }
   if (!g_window) return;
   if (wait_ms > 0 && g_events.empty()) {
     emscripten_sleep(wait_ms);
@@ -349,29 +364,31 @@ void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff
   if (vsync) BackendWaitRetrace();
 }
 
-// Waits for the animation frame of the next tick of a 60 Hz pace, as the
-// native window sleeps to it: a browser that draws faster shows no more
-// passes, and a pass more than a tick late starts the count anew.
-void BackendWaitRetrace(void) {
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto now = PassClock::now();
-  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
-  g_nextRetrace += kPeriod;
-  qtx_wait_animation_frame(PageTime(g_nextRetrace));
-  g_lastYield = PassClock::now();
-}
+// The 60 Hz pace of the native window's swaps, in animation frames: a
+// browser that draws faster shows no more passes, and a pass more than a
+// tick late starts the count anew. The wait itself comes at the start of
+// the next pump (the page can be handed back only on the frame loop's own
+// path: see CMakeLists.txt), before the events are taken, as they are
+// taken after the native swap's sleep.
+void BackendWaitRetrace(void) { g_retraceDue = true; }
 
-EM_JS(void, qtx_note_pass, (long pass), { Module.qtxPass(pass); });
+EM_JS(void, qtx_note_pass, (long pass, double handed_back_ms), {
+  Module.qtxPass(pass, handed_back_ms);
+});
 
 // Each pass tells the page how far the run is. A run that has not handed
 // the page back for a while (headless, where nothing waits, or a loop
 // without swaps) does so now, so that the page stays alive while it runs
-// as fast as it can.
+// as fast as it can; the page is told how long it had, which is no part
+// of the pass.
 void BackendPassDone(long pass) {
-  qtx_note_pass(pass);
+  static double handed_back_ms = 0;
+  qtx_note_pass(pass, handed_back_ms);
+  handed_back_ms = 0;
   auto now = PassClock::now();
   if (now - g_lastYield > std::chrono::milliseconds(50)) {
     emscripten_sleep(0);
     g_lastYield = PassClock::now();
+    handed_back_ms = std::chrono::duration<double, std::milli>(g_lastYield - now).count();
   }
 }

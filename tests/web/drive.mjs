@@ -11,8 +11,10 @@
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
 //   "end" (until the run ends; at most 120 s).
-// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png
-// and state.json (window.quibbletronix without the big fields) at the end.
+// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
+// notice.txt (the page's notice), pass-times.json (when each pass ended,
+// in ms) and state.json (window.quibbletronix without the big fields) at
+// the end.
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
@@ -49,6 +51,7 @@ try {
   await page.setViewport({ width, height });
   page.on("console", message => fs.appendFileSync(path.join(out, "page-log.txt"), message.text() + "\n"));
   page.on("pageerror", error => fs.appendFileSync(path.join(out, "page-log.txt"), "error: " + error.message + "\n"));
+  await page.evaluateOnNewDocument(() => { window.quibbletronixPassTimes = []; });
   await page.goto(url);
   await page.waitForFunction(() => window.quibbletronix && (window.quibbletronix.frame > 0 || window.quibbletronix.ended),
                              { timeout: 60000 });
@@ -98,6 +101,8 @@ try {
   }
   const notice = await page.evaluate(() => document.getElementById("notice").hidden ? "" : document.getElementById("notice-text").textContent);
   fs.writeFileSync(path.join(out, "notice.txt"), notice);
+  fs.writeFileSync(path.join(out, "pass-times.json"),
+                   JSON.stringify(await page.evaluate(() => window.quibbletronixPassTimes)));
   fs.writeFileSync(path.join(out, "state.json"),
                    JSON.stringify({ ...state, console: undefined, trace: undefined, demo: undefined, screenshot: undefined }));
 } catch (error) {
