@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/console_font.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
@@ -14,7 +15,7 @@ namespace {
 const uint32_t kWhite = 0x00FFFFFF;
 
 bool g_fontOpen = false;
-ConsoleFontMetrics g_font = {16, 0, 0, 0, 8};  // a 16-pixel cell without a font
+ConsoleFontMetrics g_metrics = {};
 std::vector<uint32_t> g_pixels;
 int g_width = 0, g_height = 0;
 bool g_dirty = true;
@@ -23,19 +24,21 @@ ConsoleState g_state = {};
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
 
-// Draws a run's coverage, black ink on white paper, with its top left at
-// (x, y), clipped to the surface.
-void BlitCoverage(const uint8_t* coverage, int width, int height, int x, int y) {
-  for (int row = 0; row < height; row++) {
+// The text cell (16 pixels, no leading, without a font); the font's line
+// skip beyond the cell is the leading.
+int g_cellHeight = 16;
+int g_externalLeading = 0;
+
+// Draws a run of pixels with its top left at (x, y), clipped to the surface.
+void BlitRun(const std::vector<uint32_t>& run, int run_w, int run_h, int x, int y) {
+  for (int row = 0; row < run_h; row++) {
     int sy = y + row;
     if (sy < 0 || sy >= g_height) continue;
-    const uint8_t* src = coverage + static_cast<size_t>(row) * width;
     uint32_t* dst = &g_pixels[static_cast<size_t>(sy) * g_width];
-    for (int col = 0; col < width; col++) {
+    for (int col = 0; col < run_w; col++) {
       int sx = x + col;
       if (sx < 0 || sx >= g_width) continue;
-      uint32_t level = 255u - src[col];
-      dst[sx] = level << 16 | level << 8 | level;
+      dst[sx] = run[static_cast<size_t>(row) * run_w + col];
     }
   }
 }
@@ -43,8 +46,11 @@ void BlitCoverage(const uint8_t* coverage, int width, int height, int x, int y) 
 
 bool ConsoleLoadFont(std::string& error) {
   if (g_fontOpen) return true;
-  g_fontOpen = ConsoleFontOpen(g_font, error);
-  return g_fontOpen;
+  if (!OpenConsoleFont(g_metrics, error)) return false;
+  g_fontOpen = true;
+  g_cellHeight = std::max(g_metrics.cell_height, 1);
+  g_externalLeading = std::max(g_metrics.line_skip - g_cellHeight, 0);
+  return true;
 }
 
 void ConsoleClear(int width, int height) {
@@ -66,7 +72,7 @@ void ConsoleResize(int width, int height) {
   g_pixels.assign(static_cast<size_t>(width) * height, kWhite);
   g_width = width;
   g_height = height;
-  int line = g_font.cell_height + g_font.leading;
+  int line = g_cellHeight + g_externalLeading;
   int shift = (height / line - old_height / line) * line;
   for (int y = 0; y < old_height; y++) {
     int ny = y + shift;
@@ -107,13 +113,13 @@ HGDIOBJ SelectObject(HDC, HGDIOBJ) { return &g_stockFixedFont; }
 
 BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
   if (!g_fontOpen) return FALSE;
-  tm->tmHeight = g_font.cell_height;
-  tm->tmAscent = g_font.ascent;
-  tm->tmDescent = g_font.descent;
+  tm->tmHeight = g_cellHeight;
+  tm->tmAscent = g_metrics.ascent;
+  tm->tmDescent = g_metrics.descent;
   tm->tmInternalLeading = 0;
-  tm->tmExternalLeading = g_font.leading;
-  tm->tmAveCharWidth = g_font.advance;
-  tm->tmMaxCharWidth = g_font.advance;
+  tm->tmExternalLeading = g_externalLeading;
+  tm->tmAveCharWidth = g_metrics.advance;
+  tm->tmMaxCharWidth = g_metrics.advance;
   return TRUE;
 }
 
@@ -123,12 +129,11 @@ BOOL TextOutA(HDC, int x, int y, LPCSTR text, int length) {
   g_state.last_text_y = y;
   g_state.text_outs++;
   if (length == 0) return TRUE;
-  const uint8_t* coverage = nullptr;
-  int width = 0, height = 0;
-  if (!ConsoleFontDraw(std::string(text, static_cast<size_t>(length)), coverage, width, height)) {
+  static std::vector<uint32_t> run;
+  int run_w = 0, run_h = 0;
+  if (!DrawConsoleText(std::string(text, static_cast<size_t>(length)), run, run_w, run_h))
     return FALSE;
-  }
-  BlitCoverage(coverage, width, height, x, y);
+  BlitRun(run, run_w, run_h, x, y);
   g_dirty = true;
   return TRUE;
 }

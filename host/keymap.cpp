@@ -1,5 +1,5 @@
-// Key names of the scripted input, as the game's virtual-key codes (each
-// back-end maps its own window system's keys: sdl/keys_sdl.cpp, web/keys_web.cpp).
+// Key names of the scripted input and the system's key codes, as the
+// game's virtual-key codes.
 #include <cctype>
 #include <string>
 

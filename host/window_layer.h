@@ -1,12 +1,14 @@
 // Inside the window layer: what its parts (the message queue, the console
-// surface, the window system's back-end, the key map and the scripted
-// input) share. Nothing outside host/ includes this.
+// surface, the SDL window, the key map and the scripted input) share.
+// Nothing outside host/ includes this.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "board/display_port.h"
+#include "events/event.h"
+#include "host/backend.h"
 #include "host/win32.h"
 
 // --- The message queue (messages.cpp) ---
@@ -37,31 +39,14 @@ const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
 
-// --- The window system: one back-end a build, sdl/ natively, web/ in the
-// browser; none of these but BackendPassDone is called headless ---
-// Opens the window system; on failure, a one-line reason.
-bool BackendStart(std::string& error);
-void BackendCreateWindow(const char* title, int width, int height);
-void BackendShowWindow(void);
-void BackendDestroyWindow(void);
-void BackendGetClientSize(int& width, int& height);
-void BackendGetWindowPosition(int& x, int& y);
-// Takes every pending event of the window system and turns it into messages and mouse events.
-// wait_ms > 0 waits that long for a first event (when nothing is animating).
-void BackendPumpEvents(int wait_ms);
-void BackendShowMessageBox(const char* caption, const char* text);
-// Shows the console or the 3D frame, whichever is up now.
-void BackendPresentConsoleIfShown(void);
-// Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (BackendWaitRetrace). `changed` and `count` as
-// for DisplayPresent.
-void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const DisplayRect* changed, int count);
-// Sleeps to the next tick of the window's own 60 Hz pace.
-void BackendWaitRetrace(void);
-// The end of the pump's pass `pass`, headless too: a back-end that shares
-// its thread with a page hands it back now and then.
-void BackendPassDone(long pass);
+// --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
+const Backend& Platform(void);
+// A fault of the window system that ends the run: the message is kept for
+// the shell and the run is made to quit.
+void FailPlatform(const std::string& message);
+
+// An input event reaches the window layer and the mouse device.
+void TakeInputEvent(const InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
@@ -74,15 +59,3 @@ int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
 // and "vkN" for a code without a name of its own.
 std::string KeyNameFromVk(int vk);
-
-// --- The console's font, the back-end's (sdl/: SDL_ttf; web/: the picture
-// drawn at build time); the same face, size and pixels in every build ---
-struct ConsoleFontMetrics {
-  int cell_height;  // a line's height, descenders included
-  int leading;      // the font's line skip beyond that
-  int ascent, descent, advance;
-};
-bool ConsoleFontOpen(ConsoleFontMetrics& metrics, std::string& error);
-// A run of text as coverage, 0 paper to 255 ink, width by height; valid
-// until the next call. False when it cannot be drawn.
-bool ConsoleFontDraw(const std::string& text, const uint8_t*& coverage, int& width, int& height);

@@ -1,8 +1,8 @@
 // The window in the browser, through emscripten's html5.h: the page's
 // canvas is the client area and shows the console, or the 3D display
 // scaled to fit with its 4:3 shape kept. The page's keyboard, the canvas's
-// mouse, the pointer lock and the page's size become messages and mouse
-// events, queued as they come and taken at each pump like SDL's events.
+// mouse, the pointer lock and the page's size become input events, queued
+// as they come and handed on at each pump like SDL's events.
 //
 // The frame loop is the game's own: where the native window sleeps (the
 // 60 Hz pace of a swap, the idle wait of the pump) this one hands the page
@@ -23,24 +23,20 @@
 #include <string>
 #include <vector>
 
-#include "events/record.h"
-#include "host/dinput.h"
+#include "events/event.h"
+#include "host/backend.h"
 #include "host/host.h"
 #include "host/web/keys_web.h"
 #include "host/win32.h"
-#include "host/window_layer.h"
 
 namespace {
 const char kCanvas[] = "#screen";
 
-struct WebEvent {
-  enum Kind { kKey, kMotion, kButton, kWheel, kFocus, kResize } kind;
-  int a = 0, b = 0;  // key: vk, down; motion: dx, dy; button: offset, down; wheel: steps
-};
-std::deque<WebEvent> g_events;
+std::deque<InputEvent> g_events;  // as they came, until the next pump
 bool g_window = false;
 bool g_focus = true;      // the page's focus with the pointer lock, as the window's focus
 bool g_locked = false;    // the canvas holds the pointer lock
+bool g_wanted = false;    // the game wants the pointer: a click takes the lock
 bool g_releasing = false; // the lock is being given back by the game, not lost
 unsigned g_buttons = 0;   // bit n: mouse button n down
 bool g_showingFrame = false;
@@ -50,7 +46,6 @@ std::vector<uint32_t> g_rgba;  // the picture on its way to the canvas
 
 using PassClock = std::chrono::steady_clock;
 PassClock::time_point g_nextRetrace{};
-bool g_retraceDue = false;  // a swap waits for the retrace before the next pump
 PassClock::time_point g_lastYield = PassClock::now();
 
 EM_JS(void, qtx_set_title, (const char* title), { document.title = UTF8ToString(title); });
@@ -107,13 +102,25 @@ EM_ASYNC_JS(void, qtx_wait_animation_frame, (double due), {
 
 EM_JS(double, qtx_page_now, (), { return performance.now(); });
 
-bool PointerWanted(void);
+EM_JS(void, qtx_note_pass, (long pass, double handed_back_ms), {
+  Module.qtxPass(pass, handed_back_ms);
+});
 
-void Queue(WebEvent::Kind kind, int a = 0, int b = 0) {
-  WebEvent e{kind};
-  e.a = a;
-  e.b = b;
+void Queue(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
+  InputEvent e;
+  e.kind = kind;
+  e.x = x;
+  e.y = y;
+  e.code = code;
+  e.down = down;
+  e.held = g_buttons;
   g_events.push_back(e);
+}
+
+void QueueFocus(bool gained) {
+  if (gained == g_focus) return;
+  g_focus = gained;
+  Queue(EventKind::kFocus, 0, 0, 0, gained);
 }
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
@@ -130,16 +137,17 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
     }
   }
   if (vk == 0) return EM_FALSE;  // the browser keeps the keys the game has no use for
-  Queue(WebEvent::kKey, vk, down);
+  Queue(EventKind::kKey, 0, 0, vk, down);
   return EM_TRUE;
 }
 
-int DiButton(unsigned short button) {
+// The mouse device's button number of a DOM button; -1 for none.
+int ButtonNumber(unsigned short button) {
   switch (button) {
-    case 0: return DIMOFS_BUTTON0;
-    case 2: return DIMOFS_BUTTON1;
-    case 1: return DIMOFS_BUTTON2;
-    case 3: return DIMOFS_BUTTON3;
+    case 0: return 0;
+    case 2: return 1;
+    case 1: return 2;
+    case 3: return 3;
     default: return -1;
   }
 }
@@ -157,18 +165,24 @@ unsigned ButtonBit(unsigned short button) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void*) {
   switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
-      if (mouse->movementX || mouse->movementY) Queue(WebEvent::kMotion, mouse->movementX, mouse->movementY);
+      if (mouse->movementX || mouse->movementY) {
+        Queue(EventKind::kMotion, mouse->movementX, mouse->movementY);
+      }
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
       // Taking the lock back is how the window gets its focus again, so a
       // click takes it while the window is out of focus too.
-      if (!g_locked && (PointerWanted() || !g_focus)) emscripten_request_pointerlock(kCanvas, 0);
+      if (!g_locked && (g_wanted || !g_focus)) emscripten_request_pointerlock(kCanvas, 0);
       g_buttons |= ButtonBit(mouse->button);
-      if (DiButton(mouse->button) >= 0) Queue(WebEvent::kButton, DiButton(mouse->button), 1);
+      if (ButtonNumber(mouse->button) >= 0) {
+        Queue(EventKind::kButton, 0, 0, ButtonNumber(mouse->button), true);
+      }
       return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
       g_buttons &= ~ButtonBit(mouse->button);
-      if (DiButton(mouse->button) >= 0) Queue(WebEvent::kButton, DiButton(mouse->button), 0);
+      if (ButtonNumber(mouse->button) >= 0) {
+        Queue(EventKind::kButton, 0, 0, ButtonNumber(mouse->button), false);
+      }
       return EM_TRUE;
     default:
       return EM_FALSE;
@@ -177,7 +191,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void*) {
 
 EM_BOOL OnWheel(int, const EmscriptenWheelEvent* wheel, void*) {
   // A step away from the player is +120, as the native wheel.
-  if (wheel->deltaY != 0) Queue(WebEvent::kWheel, wheel->deltaY < 0 ? 1 : -1);
+  if (wheel->deltaY != 0) Queue(EventKind::kWheel, wheel->deltaY < 0 ? 120 : -120);
   return EM_TRUE;
 }
 
@@ -186,22 +200,24 @@ EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* change, void*
   if (locked == g_locked) return EM_TRUE;
   g_locked = locked;
   if (locked) {
-    Queue(WebEvent::kFocus, 1);
+    QueueFocus(true);
   } else if (g_releasing) {
     g_releasing = false;
   } else {
-    Queue(WebEvent::kFocus, 0);
+    QueueFocus(false);
   }
   return EM_TRUE;
 }
 
 EM_BOOL OnPageFocus(int type, const EmscriptenFocusEvent*, void*) {
-  Queue(WebEvent::kFocus, type == EMSCRIPTEN_EVENT_FOCUS);
+  QueueFocus(type == EMSCRIPTEN_EVENT_FOCUS);
   return EM_FALSE;
 }
 
+void NoteClientSize(void);
+
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-  Queue(WebEvent::kResize);
+  NoteClientSize();
   return EM_FALSE;
 }
 
@@ -211,41 +227,8 @@ void NoteClientSize(void) {
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
-  ConsoleResize(w, h);
   g_mustRedraw = true;
-  PostWindowMessage(WM_SIZE, 0, PackWords(w, h));
-}
-
-void HandleEvent(const WebEvent& e) {
-  // While a demo plays it is the game's only input; the page is still
-  // redrawn at its new size.
-  if (DemoIsPlaying() && e.kind != WebEvent::kResize) return;
-  switch (e.kind) {
-    case WebEvent::kKey: PostKeyEvent(e.a, e.b != 0); break;
-    case WebEvent::kMotion: DiQueueMotion(e.a, e.b); break;
-    case WebEvent::kButton: DiQueueEvent(e.a, e.b ? 0x80 : 0); break;
-    case WebEvent::kWheel: DiQueueEvent(DIMOFS_Z, e.a * 120); break;
-    case WebEvent::kFocus:
-      if ((e.a != 0) != g_focus) {
-        g_focus = e.a != 0;
-        PostFocusChange(g_focus, g_buttons);
-      }
-      break;
-    case WebEvent::kResize: NoteClientSize(); break;
-  }
-}
-
-// The pointer is the game's while the mouse device is acquired and the 3D
-// display is up and no demo plays: when it no longer is, the lock is given
-// back (a click takes it again).
-bool PointerWanted(void) { return DiIsAcquired() && DisplayIsActive() && !DemoIsPlaying(); }
-
-void ReleasePointerIfNotPlaying(void) {
-  bool want = PointerWanted() && WindowHasFocus();
-  if (!want && g_locked && !g_releasing) {
-    g_releasing = true;
-    emscripten_exit_pointerlock();
-  }
+  Queue(EventKind::kSize, w, h);
 }
 
 // 0x00RRGGBB rows `pitch` apart to the canvas's RGBA.
@@ -267,9 +250,34 @@ double PageTime(PassClock::time_point when) {
   auto ahead = std::chrono::duration<double, std::milli>(when - PassClock::now()).count();
   return qtx_page_now() + ahead;
 }
-}  // namespace
+// Hands the page back to the browser for a moment when the run has not
+// for a while (headless, where nothing waits, or a loop without swaps), so
+// that the page stays alive while the run goes as fast as it can; the
+// page is told each pass and how long it had, which is no part of a pass.
+void NotePass(void) {
+  static double handed_back_ms = 0;
+  qtx_note_pass(MessagePassCount(), handed_back_ms);
+  handed_back_ms = 0;
+  auto now = PassClock::now();
+  if (now - g_lastYield > std::chrono::milliseconds(50)) {
+    emscripten_sleep(0);
+    g_lastYield = PassClock::now();
+    handed_back_ms = std::chrono::duration<double, std::milli>(g_lastYield - now).count();
+  }
+}
 
-bool BackendStart(std::string&) {
+bool CreateWindow(const char* title, int, int, std::string&) {
+  // The page decides the canvas's size; the asked-for size is only the
+  // native window's first one.
+  qtx_set_title(title);
+  g_window = true;
+  g_lastW = g_lastH = -1;
+  g_mustRedraw = true;
+  g_showingFrame = false;
+  return true;
+}
+
+bool Start(const char* title, int width, int height, std::string& error) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
   emscripten_set_mousemove_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
@@ -281,38 +289,77 @@ bool BackendStart(std::string&) {
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageFocus);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageFocus);
   emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
-  return true;
+  return CreateWindow(title, width, height, error);
 }
 
-void BackendCreateWindow(const char* title, int, int) {
-  // The page decides the canvas's size; the asked-for size is only the
-  // native window's first one.
-  qtx_set_title(title);
-  g_window = true;
-  g_lastW = g_lastH = -1;
-  g_mustRedraw = true;
-  g_showingFrame = false;
-}
-
-void BackendShowWindow(void) { NoteClientSize(); }
-
-void BackendDestroyWindow(void) {
-  if (g_locked) {
+void ReleasePointer(void) {
+  if (g_locked && !g_releasing) {
     g_releasing = true;
     emscripten_exit_pointerlock();
   }
+}
+
+void DestroyWindow(void) {
+  ReleasePointer();
   g_window = false;
 }
 
-void BackendGetClientSize(int& width, int& height) {
-  if (!g_window) return;
+void Finish(void) { DestroyWindow(); }
+
+void ShowWindow(int& width, int& height, int& x, int& y) {
   qtx_client_size(&width, &height);
+  g_lastW = width;
+  g_lastH = height;
+  x = y = 0;
 }
 
-void BackendGetWindowPosition(int& x, int& y) { x = y = 0; }
+void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
+  NotePass();
+  if (!g_window) return;
+  if (wait_ms > 0 && g_events.empty()) {
+    emscripten_sleep(wait_ms);
+    g_lastYield = PassClock::now();
+  }
+  while (!g_events.empty() && g_window) {
+    InputEvent e = g_events.front();
+    g_events.pop_front();
+    put(e);
+  }
+}
 
-// Hands the page back until the animation frame of the next 60 Hz tick.
-void WaitForTick(void) {
+// The pointer lock needs a click: a game that wants the pointer gets it
+// with the player's next click on the canvas; one that no longer wants it
+// gives the lock back at once.
+void CapturePointer(bool captured) {
+  g_wanted = captured;
+  if (!captured) ReleasePointer();
+}
+
+bool ShowMessageBox(const char* caption, const char* text) {
+  ReleasePointer();
+  qtx_show_notice(caption, text);
+  return true;
+}
+
+void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
+  if (!g_window) return;
+  if (!changed && !g_mustRedraw && !g_showingFrame) return;
+  g_mustRedraw = false;
+  g_showingFrame = false;
+  if (width > 0 && height > 0) Show(pixels, width, height, width, false, 255);
+}
+
+void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+               const DisplayRect*, int) {
+  if (!g_window) return;
+  Show(top_row, width, height, pitch, true, 0);
+  g_showingFrame = true;
+}
+
+// Waits for the animation frame of the next tick of a 60 Hz pace, as the
+// native window sleeps to it: a browser that draws faster shows no more
+// passes, and a pass more than a tick late starts the count anew.
+void WaitRetrace(void) {
   constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
   auto now = PassClock::now();
   if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
@@ -321,74 +368,29 @@ void WaitForTick(void) {
   g_lastYield = PassClock::now();
 }
 
-void BackendPumpEvents(int wait_ms) {
-  if (g_retraceDue) {
-    g_retraceDue = false;
-    WaitForTick();
-  }
-  if (!g_window) return;
-  if (wait_ms > 0 && g_events.empty()) {
-    emscripten_sleep(wait_ms);
-    g_lastYield = PassClock::now();
-  }
-  while (!g_events.empty() && g_window) {
-    WebEvent e = g_events.front();
-    g_events.pop_front();
-    HandleEvent(e);
-  }
-  if (g_window) ReleasePointerIfNotPlaying();
+uint32_t Milliseconds(void) {
+  static const auto start = PassClock::now();
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(PassClock::now() - start).count());
 }
 
-void BackendShowMessageBox(const char* caption, const char* text) {
-  BackendPresentConsoleIfShown();  // the lines printed so far show behind the notice
-  std::fprintf(stderr, "%s\n", text);
-  qtx_show_notice(caption, text);
+// Headless in the page: the window, console and display in memory, as
+// natively, but the page is still handed back now and then.
+void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
+}  // namespace
+
+const Backend& WebBackend(void) {
+  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+  return backend;
 }
 
-void BackendPresentConsoleIfShown(void) {
-  if (!g_window || DisplayIsActive()) return;
-  bool dirty = ConsoleTakeDirty();
-  if (!dirty && !g_mustRedraw && !g_showingFrame) return;
-  g_mustRedraw = false;
-  g_showingFrame = false;
-  int w, h;
-  const uint32_t* pixels = ConsolePixels(w, h);
-  if (w > 0 && h > 0) Show(pixels, w, h, w, false, 255);
-}
-
-void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                         const DisplayRect*, int) {
-  if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0);
-  g_showingFrame = true;
-  if (vsync) BackendWaitRetrace();
-}
-
-// The 60 Hz pace of the native window's swaps, in animation frames: a
-// browser that draws faster shows no more passes, and a pass more than a
-// tick late starts the count anew. The wait itself comes at the start of
-// the next pump (the page can be handed back only on the frame loop's own
-// path: see CMakeLists.txt), before the events are taken, as they are
-// taken after the native swap's sleep.
-void BackendWaitRetrace(void) { g_retraceDue = true; }
-
-EM_JS(void, qtx_note_pass, (long pass, double handed_back_ms), {
-  Module.qtxPass(pass, handed_back_ms);
-});
-
-// Each pass tells the page how far the run is. A run that has not handed
-// the page back for a while (headless, where nothing waits, or a loop
-// without swaps) does so now, so that the page stays alive while it runs
-// as fast as it can; the page is told how long it had, which is no part
-// of the pass.
-void BackendPassDone(long pass) {
-  static double handed_back_ms = 0;
-  qtx_note_pass(pass, handed_back_ms);
-  handed_back_ms = 0;
-  auto now = PassClock::now();
-  if (now - g_lastYield > std::chrono::milliseconds(50)) {
-    emscripten_sleep(0);
-    g_lastYield = PassClock::now();
-    handed_back_ms = std::chrono::duration<double, std::milli>(g_lastYield - now).count();
-  }
+const Backend& WebHeadlessBackend(void) {
+  static const Backend backend = [] {
+    Backend b = HeadlessBackend();
+    b.pump_events = PumpHeadless;
+    return b;
+  }();
+  return backend;
 }

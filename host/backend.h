@@ -1,0 +1,53 @@
+// The window system under the host: one back-end, chosen once at start-up.
+// A back-end owns the program window and whatever the window system needs;
+// the host's window layer, console and display above it are the same for
+// every one. host/headless/ keeps everything in memory; host/sdl/ is the
+// real window through SDL2. A back-end for another system (a browser
+// canvas, a native desktop window) implements these same calls.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "board/display_port.h"
+#include "events/event.h"
+
+struct Backend {
+  // Opens the window system and makes the program window, hidden, with a
+  // client area of width by height. On failure, a one-line reason.
+  bool (*start)(const char* title, int width, int height, std::string& error);
+  // Closes the window and the window system (at the very end of a run).
+  void (*finish)(void);
+  // Gives the window made at the start its title; makes a window anew
+  // after one was destroyed. False when it cannot.
+  bool (*create_window)(const char* title, int width, int height, std::string& error);
+  // Shows the window; width, height, x and y get its client size and
+  // position as the window system placed it.
+  void (*show_window)(int& width, int& height, int& x, int& y);
+  void (*destroy_window)(void);
+  // Takes the window system's pending events, waiting up to wait_ms for a
+  // first one, and hands each on to `put` as an input event, in order.
+  void (*pump_events)(int wait_ms, void (*put)(const InputEvent& event));
+  // The console's pixels (0x00RRGGBB rows, top first) are what the window
+  // shows; `changed`: they changed since the last call.
+  void (*show_console)(const uint32_t* pixels, int width, int height, bool changed);
+  // Shows a 3D frame (as for DisplayPresent) scaled to fit with its 4:3
+  // shape kept; `changed` and `count` as there.
+  void (*show_frame)(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                     const DisplayRect* changed, int count);
+  // Sleeps to the next tick of the display's 60 Hz pace.
+  void (*wait_retrace)(void);
+  // The pointer is the game's (hidden, relative motion only) or the player's.
+  void (*capture_pointer)(bool captured);
+  // A message box over the window; false when none could be shown.
+  bool (*message_box)(const char* caption, const char* text);
+  // Milliseconds of the window system's own clock.
+  uint32_t (*milliseconds)(void);
+};
+
+const Backend& HeadlessBackend(void);
+const Backend& SdlBackend(void);
+// In the browser build (host/web/): the page's canvas, and headless there
+// (memory only, handing the page back now and then).
+const Backend& WebBackend(void);
+const Backend& WebHeadlessBackend(void);
