@@ -199,6 +199,24 @@ TEST_F(Page, AStoredNativeDemoReplaysToItsTraceAndLastFrame) {
   ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
 }
 
+TEST_F(Page, DrawingThreadsAskedForDrawTheSameOnTheOneThreadThereIs) {
+  PageRun page = Drive("headless&seed=3&frame-ms=16&frames=40&threads=4&screenshot", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0") << page.log;
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --threads 4 --screenshot s.png");
+  ExpectSamePicture(page.dir + "/screenshot.png", native + "/s.png");
+}
+
+TEST_F(Page, AFileThePageNeedsIsNamedWhenMissing) {
+  ASSERT_EQ(unlink((site_ + "/data").c_str()), 0);
+  PageRun page = Drive("seed=3", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "1");
+  EXPECT_NE(page.notice.find("The page is missing a file of the game: data/0.pcx: 404"),
+            std::string::npos)
+      << page.notice;
+}
+
 TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
   struct Case {
     const char* query;
