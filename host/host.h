@@ -10,16 +10,23 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
 };
 extern PlatformConfig g_platformConfig;
 
 // Opens what the layers need before the game starts: the console font, and
 // the window system unless headless. On failure, a one-line reason.
 bool PlatformStart(std::string& error);
-// Writes the screenshot when one was asked for; runs at process exit.
-void PlatformFinish(void);
+// At the end of the run: writes the screenshot when one was asked for and
+// closes the window system. False, with the reason, when the screenshot
+// was not written.
+bool PlatformFinish(std::string& error);
 // The fault of the window system that ended the run, if one did.
 bool PlatformFault(std::string& message);
+
+// The folder the running program is in, without a separator at its end;
+// empty when it cannot be told.
+std::string ProgramFolder(void);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

@@ -2,7 +2,6 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -13,9 +12,10 @@
 #include <vector>
 
 #include "board/board.h"
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/journal.h"
+#include "events/whole_number.h"
 #include "files/file_identity.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "host/clock.h"
@@ -31,44 +31,32 @@ const char kUsage[] =
     "Usage: quibbletronix [OPTION]...\n"
     "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
     "\n"
-    "  --data DIR        read the pictures from DIR\n"
-    "  --size WxH        first size of the window's client area (default 640x480)\n"
-    "  --headless        run without a window system (input only from --input)\n"
-    "  --frames N        close the window after the Nth pass of the frame loop\n"
-    "  --seed N          seed the random generator with N instead of the time\n"
-    "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE      scripted input, one event a line, or a demo (see README.md)\n"
-    "  --record FILE     write a demo of the run to FILE (replay it with --input)\n"
-    "  --trace FILE      write one line of game state per frame to FILE\n"
-    "  --screenshot FILE write the last shown frame as a PNG at exit\n"
-    "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
-    "  --board-busy      the 3D board cannot be opened\n"
-    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
-    "  --color16         draw in 16-bit colour with dithering\n"
-    "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
-    "  --threads N       drawing threads (0: one per core)\n"
-    "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
-
-// 64 bits wide on every target: a seed takes all of unsigned int, which a
-// 32-bit long (WebAssembly, Windows) does not hold.
-bool ParseNumber(const char* text, long long min, long long max, long long& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  long long value = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < min || value > max) return false;
-  out = value;
-  return true;
-}
+    "  --data DIR          read the pictures from DIR\n"
+    "  --size WxH          first size of the window's client area (default 640x480)\n"
+    "  --headless          run without a window system (input only from --input)\n"
+    "  --frames N          close the window after the Nth pass of the frame loop\n"
+    "  --seed N            seed the random generator with N instead of the time\n"
+    "  --frame-ms N        a virtual clock that advances exactly N ms each frame\n"
+    "  --input FILE        scripted input, one event a line, or a demo (see README.md)\n"
+    "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
+    "  --trace FILE        write one line of game state per frame to FILE\n"
+    "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
+    "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
+    "  --board-busy        the 3D board cannot be opened\n"
+    "  --scale N           draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --color16           draw in 16-bit colour with dithering\n"
+    "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
+    "  --threads N         drawing threads (0: one per core)\n"
+    "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n";
 
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
   long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
-  if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
+  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h)) return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -84,34 +72,29 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, so that a build or an install that
-// was moved still finds its pictures.
-std::string ProgramFolder(void) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string exe(path, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
+// The game's own data (its pictures and the window's icon): beside the
+// program (a build's data/, an install's share folder, the Debian package's
+// share/games folder), else the folders the build and the install were made
+// for.
+std::string GameDataFolder(void) {
+  std::string program = ProgramFolder();
+  const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                    program + "/../share/games/quibbletronix",
+                                    QTX_BUILD_DATA_DIR};
+  for (const std::string& candidate : candidates) {
+    char* resolved = realpath(candidate.c_str(), nullptr);
+    std::string folder = resolved ? resolved : "";
+    std::free(resolved);
+    if (!folder.empty() && IsFile(folder + "/0.pcx")) return folder;
+  }
+  return QTX_INSTALL_DATA_DIR;
 }
 
 // The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder),
-// else the folders the build and the install were made for.
-void ChoosePictureFolder(const std::string& given) {
+// else the game's own.
+void ChoosePictureFolder(const std::string& given, const std::string& own) {
   std::string folder = given;
-  if (folder.empty() && !IsFile("0.pcx")) {
-    std::string program = ProgramFolder();
-    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
-                                      QTX_BUILD_DATA_DIR};
-    folder = QTX_INSTALL_DATA_DIR;
-    for (const std::string& candidate : candidates) {
-      char* resolved = realpath(candidate.c_str(), nullptr);
-      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
-      if (found) folder = resolved;
-      std::free(resolved);
-      if (found) break;
-    }
-  }
+  if (folder.empty() && !IsFile("0.pcx")) folder = own;
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
@@ -162,6 +145,26 @@ std::string FindFileClash(const std::string& input_file, const std::vector<Outpu
   }
   return "";
 }
+
+// The scripted input or demo: a regular file only (a FIFO or a device is
+// refused, not waited on or read without end), and of a bounded size, far
+// above a demo of hours of play (some 10 MB an hour).
+bool LoadInputFile(const std::string& path, std::string& error) {
+  const size_t kLargestScript = 256u << 20;
+  std::string text, why;
+  if (!files::ReadInputFile(path, kLargestScript, text, why)) {
+    error = "cannot read the input file " + Quoted(path) + ": " + why;
+    return false;
+  }
+  // The reason of a bad line quotes the line's words: shown bounded and
+  // printable.
+  if (!ParseScript(text, path, error)) {
+    error = files::Printable(error, 400);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv) {
@@ -189,7 +192,7 @@ int ParseOptions(int argc, char** argv) {
       return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
     };
     auto number = [&](long long min, long long max, long long& out) {
-      return take_value() && ParseNumber(value, min, max, out);
+      return take_value() && ParseWholeNumber(value, min, max, out);
     };
     long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
@@ -256,7 +259,9 @@ int ParseOptions(int argc, char** argv) {
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
-  ChoosePictureFolder(data_dir);
+  const std::string own_data = GameDataFolder();
+  ChoosePictureFolder(data_dir, own_data);
+  g_platformConfig.icon_file = own_data + "/icon.png";
   // Every output is checked before any is opened, and none may be one of
   // the run's inputs or another output: a start that is refused changes no
   // file. The screenshot, written at exit, says there when it cannot be.
@@ -282,7 +287,7 @@ int ParseOptions(int argc, char** argv) {
 
   ClearScript();
   if (!input_file.empty()) {
-    if (!LoadScript(input_file, error)) return Fail(error);
+    if (!LoadInputFile(input_file, error)) return Fail(error);
     g_platformConfig.input_file = input_file;
   }
   // A demo replays with the seed it was recorded with; a recording keeps

@@ -374,6 +374,9 @@ uint32_t Milliseconds(void) {
       std::chrono::duration_cast<std::chrono::milliseconds>(PassClock::now() - start).count());
 }
 
+// The page stays as long as its run: it is never lost under it.
+bool Lost(std::string&) { return false; }
+
 // Headless in the page: the window, console and display in memory, as
 // natively, but the page is still handed back now and then.
 void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
@@ -382,7 +385,8 @@ void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
 const Backend& WebBackend(void) {
   static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost};
   return backend;
 }
 
@@ -394,3 +398,7 @@ const Backend& WebHeadlessBackend(void) {
   }();
   return backend;
 }
+
+// The page's files are in its working folder (page.js puts them there):
+// there is no program folder to look in.
+std::string ProgramFolder(void) { return ""; }
