@@ -143,7 +143,7 @@ TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
 TEST_F(Page, PAndCPlayAndTheTraceIsTheNativeOne) {
   // P resumes the paused game, C hands the paddle to auto-play; the virtual
   // clock makes the run the native run of the same keys at the same passes.
-  // A seed beyond what a 32-bit long holds, as half of those of the clock.
+  // A seed beyond what a 32-bit long holds (a demo may carry any unsigned one).
   PageRun page = Drive("seed=4000000005&frame-ms=16&frames=400&trace&record",
                        "'frames 20' 'key KeyP' 'frames 60' 'key KeyC' end");
   ASSERT_TRUE(page.driven) << page.log;
