@@ -16,9 +16,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
@@ -27,6 +25,7 @@
 #include "host/backend.h"
 #include "host/host.h"
 #include "host/web/keys_web.h"
+#include "host/web/rgba.h"
 #include "host/win32.h"
 
 namespace {
@@ -153,13 +152,7 @@ int ButtonNumber(unsigned short button) {
 }
 
 unsigned ButtonBit(unsigned short button) {
-  switch (button) {
-    case 0: return 1;
-    case 2: return 2;
-    case 1: return 4;
-    case 3: return 8;
-    default: return 0;
-  }
+  return ButtonNumber(button) >= 0 ? 1u << ButtonNumber(button) : 0;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void*) {
@@ -214,13 +207,6 @@ EM_BOOL OnPageFocus(int type, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
-void NoteClientSize(void);
-
-EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
-  NoteClientSize();
-  return EM_FALSE;
-}
-
 void NoteClientSize(void) {
   int w = 0, h = 0;
   qtx_client_size(&w, &h);
@@ -231,17 +217,13 @@ void NoteClientSize(void) {
   Queue(EventKind::kSize, w, h);
 }
 
-// 0x00RRGGBB rows `pitch` apart to the canvas's RGBA.
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  NoteClientSize();
+  return EM_FALSE;
+}
+
 void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit, int background) {
-  g_rgba.resize(static_cast<size_t>(width) * height);
-  for (int y = 0; y < height; y++) {
-    const uint32_t* src = top_row + y * pitch;
-    uint32_t* dst = &g_rgba[static_cast<size_t>(y) * width];
-    for (int x = 0; x < width; x++) {
-      uint32_t c = src[x];
-      dst[x] = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);
-    }
-  }
+  ToRgba(top_row, width, height, pitch, g_rgba);
   qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, fit, background);
 }
 
@@ -250,6 +232,7 @@ double PageTime(PassClock::time_point when) {
   auto ahead = std::chrono::duration<double, std::milli>(when - PassClock::now()).count();
   return qtx_page_now() + ahead;
 }
+
 // Hands the page back to the browser for a moment when the run has not
 // for a while (headless, where nothing waits, or a loop without swaps), so
 // that the page stays alive while the run goes as fast as it can; the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/png_write.h"
+#include "host/web/rgba.h"
 
 EM_JS(void, qtx_keep_screenshot, (const uint8_t* rgba, int width, int height), {
   const canvas = document.createElement("canvas");
@@ -17,13 +18,8 @@ EM_JS(void, qtx_keep_screenshot, (const uint8_t* rgba, int width, int height), {
 });
 
 bool WritePng(const std::string&, const uint32_t* pixels, int width, int height, std::string&) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-  for (size_t i = 0; i < static_cast<size_t>(width) * height; i++) {
-    rgba[i * 4 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
-    rgba[i * 4 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
-    rgba[i * 4 + 2] = static_cast<uint8_t>(pixels[i]);
-    rgba[i * 4 + 3] = 255;
-  }
-  qtx_keep_screenshot(rgba.data(), width, height);
+  std::vector<uint32_t> rgba;
+  ToRgba(pixels, width, height, width, rgba);
+  qtx_keep_screenshot(reinterpret_cast<const uint8_t*>(rgba.data()), width, height);
   return true;
 }
