@@ -208,6 +208,14 @@ TEST_F(Page, DrawingThreadsAskedForDrawTheSameOnTheOneThreadThereIs) {
   ExpectSamePicture(page.dir + "/screenshot.png", native + "/s.png");
 }
 
+TEST_F(Page, AMessageBoxIsANoticeOnThePage) {
+  // No board: the game says so in a message box, and goes on without its display.
+  PageRun page = Drive("seed=3&boards=0&frames=30", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  EXPECT_NE(page.notice.find("Try this again when you have a"), std::string::npos) << page.notice;
+}
+
 TEST_F(Page, AFileThePageNeedsIsNamedWhenMissing) {
   ASSERT_EQ(unlink((site_ + "/data").c_str()), 0);
   PageRun page = Drive("seed=3", "end");
