@@ -193,6 +193,8 @@ class Game {
     if (pid_ == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("DISPLAY", d.name().c_str(), 1);
+      // Settings of its own: what one game writes back no other reads.
+      setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
       std::vector<const char*> argv = {QTX_BINARY, "--seed", "1", "--trace", "trace.tsv"};
       if (script) argv.insert(argv.end(), {"--input", "input.txt"});

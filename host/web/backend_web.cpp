@@ -360,6 +360,12 @@ uint32_t Milliseconds(void) {
 // The page stays as long as its run: it is never lost under it.
 bool Lost(std::string&) { return false; }
 
+// The page's size is the page's, and its full screen needs the player's
+// key (Alt+Enter): a place asked for is left unused, and the window has no
+// place of its own to keep.
+void PlaceWindow(bool, int, int, bool) {}
+WindowPlacement Placement(bool) { return WindowPlacement(); }
+
 // Headless in the page: the window, console and display in memory, as
 // natively, but the page is still handed back now and then.
 void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
@@ -369,7 +375,7 @@ const Backend& WebBackend(void) {
   static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
                                   WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost};
+                                  Lost,          PlaceWindow,    Placement};
   return backend;
 }
 
