@@ -28,7 +28,10 @@
   for (const part of location.search.slice(1).split("&")) {
     if (!part) continue;
     const equals = part.indexOf("=");
-    const decode = text => decodeURIComponent(text.replace(/\+/g, " "));
+    // A broken %-escape is kept as it is: the option parser then names it.
+    const decode = text => {
+      try { return decodeURIComponent(text.replace(/\+/g, " ")); } catch (error) { return text; }
+    };
     const name = decode(equals < 0 ? part : part.slice(0, equals));
     let value = equals < 0 ? null : decode(part.slice(equals + 1));
     if (name in written) {
@@ -40,7 +43,9 @@
     if (value !== null) args.push(value);
   }
 
+  // Only files beside the page, on its own server.
   async function fetchBytes(path) {
+    if (new URL(path, location.href).origin !== location.origin) throw new Error(`${path}: not beside the page`);
     const response = await fetch(path);
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
     return new Uint8Array(await response.arrayBuffer());

@@ -233,6 +233,7 @@ TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
   } cases[] = {
       {"bogus", "quibbletronix: unknown option \"--bogus\" (try --help)"},
       {"seed=x", "quibbletronix: bad value for --seed: \"x\" (try --help)"},
+      {"seed=%zz", "quibbletronix: bad value for --seed: \"%zz\" (try --help)"},
       {"headless&input=missing.txt", "missing.txt"},
   };
   for (const Case& c : cases) {
