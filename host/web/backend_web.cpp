@@ -23,6 +23,7 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/fit.h"
 #include "host/host.h"
 #include "host/web/keys_web.h"
 #include "host/web/rgba.h"
@@ -58,21 +59,15 @@ EM_JS(void, qtx_client_size, (int* width, int* height), {
   HEAP32[height >> 2] = h;
 });
 
-// Draws width by height RGBA pixels on the canvas: scaled to fit with the
-// 4:3 shape kept and centred (fit), or at the top left as they are, the
-// rest in grey level `background`. Scaling takes the nearest pixel, as
-// the native window's does.
-EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int fit, int background), {
+// Draws width by height RGBA pixels on the canvas at (x, y), scaled to
+// w by h when that is not their size (taking the nearest pixel, as the
+// native window does), the rest in grey level `background`.
+EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
+                       int background), {
   const canvas = document.querySelector("#screen");
   const context = canvas.getContext("2d");
   const picture = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
                                 width, height);
-  let x = 0, y = 0, w = width, h = height;
-  if (fit) {
-    w = canvas.width; h = Math.floor(canvas.width * 3 / 4);
-    if (h > canvas.height) { h = canvas.height; w = Math.floor(canvas.height * 4 / 3); }
-    x = Math.floor((canvas.width - w) / 2); y = Math.floor((canvas.height - h) / 2);
-  }
   context.fillStyle = `rgb(${background},${background},${background})`;
   context.fillRect(0, 0, canvas.width, canvas.height);
   if (w === width && h === height) {
@@ -222,9 +217,11 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
-void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit, int background) {
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const FitRect& place,
+          int background) {
   ToRgba(top_row, width, height, pitch, g_rgba);
-  qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, fit, background);
+  qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, place.x, place.y,
+           place.w, place.h, background);
 }
 
 // Milliseconds of the page's clock at a time point of the pass clock.
@@ -329,14 +326,23 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  if (width > 0 && height > 0) Show(pixels, width, height, width, false, 255);
+  if (width > 0 && height > 0) Show(pixels, width, height, width, FitRect{0, 0, width, height}, 255);
 }
 
 void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-               const DisplayRect*, int) {
+               const FitRect& place, const DisplayRect*, int) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0);
+  Show(top_row, width, height, pitch, place, 0);
   g_showingFrame = true;
+}
+
+// The canvas is drawn at its size on the page: a unit is a pixel.
+bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
+  if (!g_window) return false;
+  qtx_client_size(&units_w, &units_h);
+  pixels_w = units_w;
+  pixels_h = units_h;
+  return true;
 }
 
 // Waits for the animation frame of the next tick of a 60 Hz pace, as the
@@ -372,10 +378,10 @@ void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
 }  // namespace
 
 const Backend& WebBackend(void) {
-  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
-                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost,          PlaceWindow,    Placement};
+  static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
+                                  DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
   return backend;
 }
 
