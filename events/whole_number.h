@@ -3,4 +3,6 @@
 #pragma once
 
 // True when text is such a number from min to max; out gets it then.
-bool ParseWholeNumber(const char* text, long min, long max, long& out);
+// 64 bits wide on every target: a seed takes all of unsigned int, which a
+// 32-bit long (WebAssembly, Windows) does not hold.
+bool ParseWholeNumber(const char* text, long long min, long long max, long long& out);

@@ -17,7 +17,11 @@ void UseBackendForTests(const Backend* backend) { g_backend = backend; }
 bool PlatformStart(std::string& error) {
   g_fault.clear();
   if (!ConsoleLoadFont(error)) return false;
+#ifdef __EMSCRIPTEN__
+  g_backend = g_platformConfig.headless ? &WebHeadlessBackend() : &WebBackend();
+#else
   g_backend = g_platformConfig.headless ? &HeadlessBackend() : &SdlBackend();
+#endif
   if (!g_backend->start("", g_platformConfig.client_width, g_platformConfig.client_height,
                         error)) {
     g_backend = nullptr;

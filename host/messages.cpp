@@ -78,18 +78,30 @@ bool PostFocusChange(bool gained, unsigned buttons_down) {
   return ChangeFocus(gained, buttons_down, false);
 }
 
+namespace {
+// The mouse settings applied to a motion (the event's values are wide
+// enough for a seed; a motion's fit a long).
+bool AdjustMotion(InputEvent& e) {
+  long x = static_cast<long>(e.x), y = static_cast<long>(e.y);
+  if (!DiAdjustMotion(x, y)) return false;
+  e.x = x;
+  e.y = y;
+  return true;
+}
+}  // namespace
+
 bool TakeInputEvent(InputEvent& e) {
   switch (e.kind) {
     case EventKind::kKey:
       return PostKeyEvent(e.code, e.down);
     case EventKind::kMouse:
-      if (!DemoIsPlaying() && !DiAdjustMotion(e.x, e.y)) return false;
-      if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
-      if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
+      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
+      if (e.x != 0) DiQueueEvent(DIMOFS_X, static_cast<long>(e.x));
+      if (e.y != 0) DiQueueEvent(DIMOFS_Y, static_cast<long>(e.y));
       break;
     case EventKind::kMotion:
-      if (!DemoIsPlaying() && !DiAdjustMotion(e.x, e.y)) return false;
-      DiQueueMotion(e.x, e.y);
+      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
+      DiQueueMotion(static_cast<long>(e.x), static_cast<long>(e.y));
       break;
     case EventKind::kWheel:
       DiQueueEvent(DIMOFS_Z, e.x);

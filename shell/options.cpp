@@ -68,7 +68,7 @@ const char kUsage[] =
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
-  long w, h;
+  long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
   if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h)) return false;
   width = static_cast<int>(w);
@@ -252,10 +252,10 @@ int ParseOptions(int argc, char** argv) {
     auto bad_value = [&]() {
       return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
     };
-    auto number = [&](long min, long max, long& out) {
+    auto number = [&](long long min, long long max, long long& out) {
       return take_value() && ParseWholeNumber(value, min, max, out);
     };
-    long n = 0;
+    long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
                 option == "--board-busy" || option == "--color16" || option == "--redraw-all" ||
                 option == "--full-screen" || option == "--frame-stats" || option == "--no-config";
