@@ -150,6 +150,8 @@ void ReadSettings(int argc, char** argv) {
   if (values.scale > 1) g_boardConfig.followDisplay = false;
   g_boardConfig.color16 = values.color16;
   g_boardConfig.threads = values.threads;
+  ParseFitMode(values.fit, g_platformConfig.fit);  // the file's reader took only the three
+  g_boardConfig.samples = values.aa > 1 ? values.aa : 1;
 }
 
 int Fail(const std::string& message) {

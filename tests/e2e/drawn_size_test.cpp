@@ -54,6 +54,10 @@ TEST(DrawnSize, TheBoardDrawsAtTheFittedSizeOfTheWindow) {
       // The settings file's scale: 2 to 4 fix the size, 1 leaves it free.
       {"--size 900x400 --config settings.ini", 1280, 960, "scale = 2\n"},
       {"--size 900x400 --config settings.ini", 533, 400, "scale = 1\n"},
+      // Its fit, and the command line's over it.
+      {"--size 900x400 --config settings.ini", 900, 400, "fit = stretch\n"},
+      {"--size 1400x1000 --config settings.ini", 1280, 960, "fit = integer\n"},
+      {"--size 900x400 --fit aspect --config settings.ini", 533, 400, "fit = stretch\n"},
   };
   for (const auto& c : cases) {
     Picture p = RunAndShoot(c.options, "", c.settings);
@@ -61,6 +65,16 @@ TEST(DrawnSize, TheBoardDrawsAtTheFittedSizeOfTheWindow) {
     EXPECT_EQ(p.w, c.w) << c.options;
     EXPECT_EQ(p.h, c.h) << c.options;
   }
+}
+
+// The settings file's smooth edges draw as --aa does.
+TEST(DrawnSize, TheSettingsFilesSamplesDrawAsTheOptionDoes) {
+  const Picture plain = RunAndShoot("");
+  const Picture option = RunAndShoot("--aa 2");
+  const Picture file = RunAndShoot("--config settings.ini", "", "aa = 2\n");
+  ASSERT_EQ(file.code, 0) << file.err;
+  EXPECT_EQ(file.px, option.px);
+  EXPECT_NE(file.px, plain.px);
 }
 
 TEST(DrawnSize, HeadlessFramesReachNoWindowSoTheirIntervalsAreNotMeasured) {
