@@ -359,6 +359,9 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
+    // No larger than a demo's size line may say, so that a recorded
+    // resize reads back.
+    SDL_SetWindowMaximumSize(g_window, kMaxSize, kMaxSize);
     SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {
