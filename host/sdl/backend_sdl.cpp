@@ -355,6 +355,9 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
+    // No larger than a demo's size line may say, so that a recorded
+    // resize reads back.
+    SDL_SetWindowMaximumSize(g_window, kMaxSize, kMaxSize);
     SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {

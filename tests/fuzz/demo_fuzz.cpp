@@ -18,10 +18,12 @@
 // aborts the fuzzer, which keeps the input as a finding.
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -118,6 +120,8 @@ void CountFrame(void) {
 // In the child: the program's main, with these options.
 [[noreturn]] void RunGame(std::vector<std::string> args) {
   g_inGame = true;
+  // A game that hangs is the fuzzer's finding (-timeout): it ends with it.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
   int null_fd = open("/dev/null", O_WRONLY);
   if (null_fd < 0 || dup2(null_fd, STDOUT_FILENO) < 0 || dup2(g_errFd, STDERR_FILENO) < 0) {
     _exit(100);

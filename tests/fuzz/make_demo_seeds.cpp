@@ -26,7 +26,8 @@ const char kEveryLine[] =
     "21 focus in\n22 size 800 600\n23 move -10 20\n24 size 640 480\n"
     "25 key down E\n26 key up E\n27 key down S\n28 key up S\n29 key down I\n30 key down L\n"
     "31 key down O\n33 key up O\n34 key down U\n35 key up U\n"
-    "40 close\n";
+    "36 pad button down A\n37 pad axis LeftX 20000\n38 pad axis RightY -9000\n"
+    "39 pad button up A\n40 close\n";
 
 // A demo: a seed, clock readings, and the lines only demos use.
 const char kDemo[] =
@@ -41,7 +42,8 @@ const char kExtremes[] =
     "1 motion 1000000 -1000000\n1 motion -1000000 1000000\n1 mouse 1000000 -1000000\n"
     "1 wheel -1000000\n1 wheel 1000000\n1 clock 2147483647\n"
     "2 size 8192 16\n2 size 0 0\n2 move -32768 32767\n2 move 32767 -32768\n2 clock 2147483647\n"
-    "3 key down vk1\n3 key down vk255\n3 clock 2147483647\n";
+    "3 key down vk1\n3 key down vk255\n3 pad axis LeftX 327670\n3 pad axis LeftY -327670\n"
+    "3 clock 2147483647\n";
 
 // One past each bound, and other lines the reader refuses.
 const char* const kRefused[] = {
@@ -51,6 +53,7 @@ const char* const kRefused[] = {
     "3 clock 10\n2 clock 20\n",      "2 clock 20\n3 clock 10\n", "1 key down vk256\n",
     "1 button down x2\n",            "1 focus in held\n",    "-1 key down P\n",
     "1\n",                           "1 jump\n",             "1 close now\n",
+    "1 pad axis LeftX 327671\n",     "1 pad button down Z\n",
 };
 
 bool Write(const std::string& dir, const std::string& name, const std::string& text) {
