@@ -2,19 +2,21 @@
 #include "shell/options.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/board.h"
 #include "platform/clock.h"
 #include "platform/dinput.h"
 #include "platform/platform.h"
+#include "platform/program_folder.h"
 #include "platform/record.h"
 #include "platform/script_input.h"
 #include "render/text3d.h"
@@ -78,16 +80,6 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The folder of the running program, so that a build or an install that
-// was moved still finds its pictures.
-std::string ProgramFolder(void) {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "";
-  std::string exe(path, static_cast<size_t>(length));
-  return exe.substr(0, exe.rfind('/'));
-}
-
 // The pictures: --data DIR, else the working directory when it holds them,
 // else beside the program (a build's data/, an install's share folder),
 // else the folders the build and the install were made for.
@@ -99,11 +91,12 @@ void ChoosePictureFolder(const std::string& given) {
                                       QTX_BUILD_DATA_DIR};
     folder = QTX_INSTALL_DATA_DIR;
     for (const std::string& candidate : candidates) {
-      char* resolved = realpath(candidate.c_str(), nullptr);
-      bool found = resolved && IsFile(std::string(resolved) + "/0.pcx");
-      if (found) folder = resolved;
-      std::free(resolved);
-      if (found) break;
+      std::error_code error;
+      std::string resolved = std::filesystem::canonical(candidate, error).string();
+      if (!error && IsFile(resolved + "/0.pcx")) {
+        folder = resolved;
+        break;
+      }
     }
   }
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
