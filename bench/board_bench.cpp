@@ -9,8 +9,8 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/board.h"
-#include "platform/board_internal.h"
+#include "board/board.h"
+#include "board/internal.h"
 #include "render/ball_render.h"
 #include "render/bricks_render.h"
 #include "render/dots.h"

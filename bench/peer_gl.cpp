@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/board_internal.h"
+#include "board/internal.h"
 
 namespace {
 

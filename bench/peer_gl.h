@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 // Opens an offscreen target of 640*scale by 480*scale pixels on llvmpipe
 // with the given number of rasteriser threads (0: llvmpipe's own choice, one

@@ -21,9 +21,9 @@
 
 #include "bench/peer_gl.h"
 #include "bench/peer_gl_record.h"
-#include "platform/board.h"
-#include "platform/glide.h"
-#include "platform/png_write.h"
+#include "board/board.h"
+#include "board/glide.h"
+#include "host/png_write.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform.h"
-#include "platform/win32.h"
+#include "host/host.h"
+#include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/options.h"
 

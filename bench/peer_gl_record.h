@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 struct RecordedGame {
   std::vector<BoardCall> setup;                // up to the first frame: state and textures

@@ -26,10 +26,10 @@ set(QTX_NATIVE_PICTURES_DIR "" CACHE PATH "The native build's data folder with t
 file(GLOB QTX_WIN_GAME_SOURCES CONFIGURE_DEPENDS
   shell/*.cpp world/*.cpp render/*.cpp assets/*.cpp input/*.cpp)
 list(REMOVE_ITEM QTX_WIN_GAME_SOURCES "${CMAKE_SOURCE_DIR}/shell/main.cpp")
-file(GLOB QTX_WIN_BOARD_SOURCES CONFIGURE_DEPENDS platform/board_*.cpp)
+file(GLOB QTX_WIN_BOARD_SOURCES CONFIGURE_DEPENDS board/*.cpp)
 add_library(qtxgame STATIC ${QTX_WIN_GAME_SOURCES} ${QTX_WIN_BOARD_SOURCES}
-  platform/clock.cpp platform/dinput.cpp platform/record.cpp platform/script_input.cpp
-  platform/program_folder.cpp platform/png_write_win.cpp)
+  host/clock.cpp host/dinput.cpp events/record.cpp events/script_input.cpp
+  host/program_folder.cpp host/win32/png_write.cpp)
 target_include_directories(qtxgame PUBLIC ${CMAKE_SOURCE_DIR})
 target_compile_definitions(qtxgame PRIVATE
   QTX_VERSION="${PROJECT_VERSION}"
@@ -39,7 +39,7 @@ target_link_libraries(qtxgame PRIVATE qtx_stb)
 # As natively: no multiply-add contraction in the board, and its eight-wide
 # loop built for AVX2 and chosen at run time.
 set_source_files_properties(${QTX_WIN_BOARD_SOURCES} PROPERTIES COMPILE_OPTIONS "-ffp-contract=off")
-set_source_files_properties(platform/board_spans_avx2.cpp PROPERTIES
+set_source_files_properties(board/spans_avx2.cpp PROPERTIES
   COMPILE_OPTIONS "-mavx2;-ffp-contract=off")
 
 # GoogleTest from Debian's sources (libgtest-dev), built by this toolchain.
@@ -57,7 +57,7 @@ target_compile_definitions(qtx_board_tests PRIVATE
   QTX_BUILD_DATA_DIR="${QTX_NATIVE_PICTURES_DIR}")
 
 # The screenshot writer on its own, and a window of the real Windows API.
-add_executable(png_write_probe tests/windows/png_write_probe.cpp platform/png_write_win.cpp)
+add_executable(png_write_probe tests/windows/png_write_probe.cpp host/win32/png_write.cpp)
 target_include_directories(png_write_probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(png_write_probe PRIVATE qtx_stb)
 add_executable(window_probe WIN32 tests/windows/window_probe.cpp)

@@ -1,6 +1,6 @@
 // The buffered system mouse.
 #pragma once
-#include "platform/dinput.h"
+#include "host/dinput.h"
 
 extern IDirectInputA* g_pdi;
 extern IDirectInputDeviceA* g_pMouse;

@@ -1,6 +1,6 @@
 // Drawing the arena box and the bricks, farthest first.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 
 extern const int Faces[6][4];
 

@@ -1,6 +1,6 @@
 // Opening the 3D board and setting the render state that all drawing uses.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 
 extern GrHwConfiguration hwconfig;
 extern int VoodooRunning;  // 1 once the board is open

@@ -1,7 +1,7 @@
 // The renderer's small matrix library. Points are row vectors; a
 // translation sits in row 3.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 
 typedef float Matrix[4][4];
 

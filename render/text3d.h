@@ -1,6 +1,6 @@
 // Textured characters on the 3D display.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 
 extern GrMipMapId_t MyChars[64];
 extern unsigned char MyCharsRef[256];

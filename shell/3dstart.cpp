@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "input/mouse.h"
-#include "platform/clock.h"
-#include "platform/glide.h"
-#include "platform/platform.h"
+#include "host/clock.h"
+#include "board/glide.h"
+#include "host/host.h"
 #include "render/ball_render.h"
 #include "render/bricks_render.h"
 #include "render/dots.h"

@@ -1,7 +1,7 @@
 // The game shell: start-up, the frame loop, the game commands and the
 // shut-down paths.
 #pragma once
-#include "platform/win32.h"
+#include "host/win32.h"
 
 extern long Score;  // never reset
 extern int Pause;   // 1: paused (the game starts paused)

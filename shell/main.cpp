@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/platform.h"
-#include "platform/win32.h"
+#include "host/host.h"
+#include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/options.h"
 

@@ -12,13 +12,13 @@
 #include <string>
 #include <system_error>
 
-#include "platform/board.h"
-#include "platform/clock.h"
-#include "platform/dinput.h"
-#include "platform/platform.h"
-#include "platform/program_folder.h"
-#include "platform/record.h"
-#include "platform/script_input.h"
+#include "board/board.h"
+#include "events/record.h"
+#include "events/script_input.h"
+#include "host/clock.h"
+#include "host/dinput.h"
+#include "host/host.h"
+#include "host/program_folder.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 

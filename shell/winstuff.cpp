@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/glide.h"
+#include "board/glide.h"
 
 char szAppName[14] = "Quibbletronix";
 HWND mainhwnd;

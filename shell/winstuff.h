@@ -1,7 +1,7 @@
 // The program window: its class and procedure, the key-state table and the
 // scrolling text console on its client area.
 #pragma once
-#include "platform/win32.h"
+#include "host/win32.h"
 
 extern char szAppName[14];  // "Quibbletronix"
 extern HWND mainhwnd;

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 
 inline std::vector<BoardCall> Record(const std::function<void()>& code) {
   std::vector<BoardCall> calls;

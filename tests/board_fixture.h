@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/board.h"
-#include "platform/board_internal.h"
+#include "board/board.h"
+#include "board/internal.h"
 #include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "tests/png_read.h"

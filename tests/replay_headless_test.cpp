@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/record.h"
-#include "platform/script_input.h"
-#include "platform/window_layer.h"  // the key names the demo writes
+#include "events/record.h"
+#include "events/script_input.h"
+#include "host/window_layer.h"  // the key names the demo writes
 #include "tests/shell_run.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "platform/script_input.h"
-#include "platform/win32.h"
+#include "host/host.h"
+#include "events/script_input.h"
+#include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
 #include "world/ball.h"

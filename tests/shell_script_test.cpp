@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/script_input.h"
+#include "events/script_input.h"
 
 namespace {
 

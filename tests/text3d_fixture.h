@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/board.h"
+#include "board/board.h"
 #include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "shell/3dstart.h"

@@ -1,6 +1,6 @@
 // The ball: position, velocity and its 26-vertex, 48-triangle mesh.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 #include "shell/camera.h"
 
 struct ball_t {

@@ -1,7 +1,7 @@
 // The brick field: 144 field bricks, the paddle and the arena box, with the
 // corner lattice they share.
 #pragma once
-#include "platform/glide.h"
+#include "board/glide.h"
 
 struct brick_t {
   float x, y, z;

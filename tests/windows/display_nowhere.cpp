@@ -1,7 +1,7 @@
 // The display of the board tests' Windows program: frames are shown
 // nowhere. The tests read the board's own buffers back and need no window;
 // the game's display, which needs a window system back-end, is not linked.
-#include "platform/display.h"
+#include "board/display_port.h"
 
 void DisplayOpen(int, int) {}
 void DisplayClose(void) {}

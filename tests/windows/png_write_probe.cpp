@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/png_write.h"
+#include "host/png_write.h"
 #include "tests/windows/probe_pixels.h"
 
 int main(int argc, char** argv) {

@@ -1,0 +1,81 @@
+// The surface the board shows its frames on: the window's client area, or
+// memory when headless. The last shown frame is kept for --screenshot.
+#include "board/display_port.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "host/host.h"
+#include "host/png_write.h"
+#include "host/window_layer.h"
+
+namespace {
+bool g_open = false;
+bool g_active = false;
+bool g_lastReachedWindow = false;  // the frame presented before is in the window
+std::vector<uint32_t> g_lastFrame;  // top row first; kept only for a screenshot
+int g_lastWidth = 0, g_lastHeight = 0;
+
+void KeepFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch) {
+  g_lastFrame.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; y++) {
+    const uint32_t* src = top_row + y * pitch;
+    std::copy(src, src + width, &g_lastFrame[static_cast<size_t>(y) * width]);
+  }
+  g_lastWidth = width;
+  g_lastHeight = height;
+}
+}  // namespace
+
+void DisplayOpen(int, int) {
+  g_lastReachedWindow = false;
+  g_open = true;
+  g_active = true;
+}
+
+void DisplayClose(void) {
+  g_open = false;
+  g_active = false;
+}
+
+void DisplaySetActive(bool active) { g_active = active; }
+
+bool DisplayIsOpen(void) { return g_open; }
+bool DisplayIsActive(void) { return g_open && g_active; }
+
+void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                    const DisplayRect* changed, int count) {
+  if (!top_row || width <= 0 || height <= 0) return;
+  if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
+  if (g_platformConfig.headless) return;
+  bool reaches = DisplayIsActive();
+  // What changed is told against the frame presented before: of use only
+  // when that one reached the window too.
+  if (!g_lastReachedWindow) changed = nullptr;
+  g_lastReachedWindow = reaches;
+  if (reaches) {
+    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
+  } else if (vsync) {
+    // Handed back to the desktop: nothing is shown, but the swap still
+    // keeps the pace of the display.
+    SdlWaitRetrace();
+  }
+}
+
+void PlatformFinish(void) {
+  const std::string& path = g_platformConfig.screenshot_file;
+  if (path.empty()) return;
+  if (g_lastFrame.empty()) {
+    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
+                 path.c_str());
+    return;
+  }
+  std::string error;
+  if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
+    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
+    std::fflush(nullptr);
+    std::_Exit(1);  // a screenshot that was asked for and not written is a failure
+  }
+}

@@ -1,0 +1,198 @@
+// The window and its message queue: one window class, one window, a queue
+// from which PeekMessageA takes one message per call. In a window the
+// system's events are turned into messages at each pump; headless (and in a
+// window too) the scripted input queues its events there.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstring>
+#include <deque>
+
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/record.h"
+#include "events/script_input.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
+
+PlatformConfig g_platformConfig;
+
+namespace {
+WNDPROC g_proc = nullptr;
+std::deque<MSG> g_queue;
+HWND const kWindow = reinterpret_cast<HWND>(1);
+bool g_exists = false;
+bool g_focus = false;
+bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
+long g_passes = 0;
+bool g_pumping = false;  // inside the pump of PeekMessageA
+
+DWORD MessageTime(void) { return static_cast<DWORD>(SDL_GetTicks()); }
+}  // namespace
+
+void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  if (!g_exists) return;  // messages for a destroyed window are dropped
+  // What the window system and the script post during the pump is input;
+  // what the game posts while it handles a message follows from that.
+  if (g_pumping) RecordWindowMessage(message, lparam);
+  g_queue.push_back(MSG{kWindow, message, wparam, lparam, MessageTime(), {0, 0}});
+}
+
+LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  return g_proc ? g_proc(kWindow, message, wparam, lparam) : 0;
+}
+
+void PostKeyEvent(int vk, bool down) {
+  if (vk <= 0 || vk > 255 || !g_focus) return;  // an unfocused window gets no keys
+  RecordKey(vk, down);
+  bool was_down = g_keyDown[vk];
+  g_keyDown[vk] = down;
+  bool system = vk == VK_MENU || vk == VK_F10 || g_keyDown[VK_MENU];
+  // lParam: repeat count 1, bit 29 Alt held, bit 30 the previous state, bit 31 a release.
+  LPARAM lparam = 1;
+  if (g_keyDown[VK_MENU] || vk == VK_MENU) lparam |= 1L << 29;
+  if (was_down) lparam |= 1L << 30;
+  if (!down) lparam |= 1L << 31;
+  UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  PostWindowMessage(message, static_cast<WPARAM>(vk), lparam);
+}
+
+namespace {
+// Activation and focus, sent at once (while the window is shown) or posted.
+void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
+  if (!g_exists || gained == g_focus) return;
+  if (!send) RecordFocusChange(gained, buttons_down);
+  g_focus = gained;
+  // Keys released elsewhere are never seen: the layer forgets what it knew,
+  // while the game's own table keeps its entries.
+  if (!gained) std::memset(g_keyDown, 0, sizeof g_keyDown);
+  UINT focus = gained ? WM_SETFOCUS : WM_KILLFOCUS;
+  WPARAM state = gained ? WA_ACTIVE : WA_INACTIVE;
+  if (send) {
+    SendWindowMessage(WM_ACTIVATE, state, 0);
+    SendWindowMessage(focus, 0, 0);
+  } else {
+    PostWindowMessage(WM_ACTIVATE, state, 0);
+    PostWindowMessage(focus, 0, 0);
+  }
+  DiSetForeground(gained, buttons_down);
+}
+}  // namespace
+
+void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
+
+bool WindowHasFocus(void) { return g_focus; }
+long MessagePassCount(void) { return g_passes; }
+
+WORD RegisterClassExA(const WNDCLASSEX* wc) {
+  g_proc = wc->lpfnWndProc;
+  return 1;
+}
+
+HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, int, HWND, void*,
+                     HINSTANCE, void*) {
+  g_queue.clear();
+  std::memset(g_keyDown, 0, sizeof g_keyDown);
+  g_passes = 0;
+  g_exists = true;
+  g_focus = false;
+  int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
+  if (!g_platformConfig.headless) SdlCreateWindow(window_name, width, height);
+  ConsoleResize(width, height);
+  SendWindowMessage(WM_CREATE, 0, 0);
+  return kWindow;
+}
+
+BOOL ShowWindow(HWND, int) {
+  if (!g_exists) return FALSE;
+  int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
+  int x = 0, y = 0;
+  if (!g_platformConfig.headless) {
+    SdlShowWindow();
+    SdlGetClientSize(width, height);
+    SdlGetWindowPosition(x, y);
+    ConsoleResize(width, height);
+  }
+  // Showing a new window activates it, then sizes and places it.
+  ChangeFocus(true, 0, true);
+  SendWindowMessage(WM_SIZE, 0, PackWords(width, height));
+  SendWindowMessage(WM_MOVE, 0, PackWords(x, y));
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND) {
+  if (!g_platformConfig.headless) SdlPresentConsoleIfShown();
+  return TRUE;
+}
+
+BOOL DestroyWindow(HWND) {
+  if (!g_exists) return FALSE;
+  SendWindowMessage(WM_DESTROY, 0, 0);
+  g_exists = false;
+  g_focus = false;
+  if (!g_platformConfig.headless) SdlDestroyWindow();
+  return TRUE;
+}
+
+HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }
+HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
+
+BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
+  long pass = g_passes++;
+  if (g_exists) {
+    g_pumping = true;
+    QueueScriptEvents(pass);
+    if (!g_platformConfig.headless) {
+      // With no 3D display up nothing animates: wait a little for events
+      // instead of spinning.
+      bool idle = g_queue.empty() && !DisplayIsOpen();
+      SdlPumpEvents(idle ? 10 : 0);
+      SdlPresentConsoleIfShown();
+    }
+    if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
+    g_pumping = false;
+    FlushRecording();
+  }
+  if (g_queue.empty()) return FALSE;
+  *msg = g_queue.front();
+  g_queue.pop_front();
+  return TRUE;
+}
+
+BOOL TranslateMessage(const MSG*) { return TRUE; }
+
+LRESULT DispatchMessageA(const MSG* msg) {
+  if (msg->message == WM_QUIT) return 0;
+  return g_proc ? g_proc(msg->hwnd, msg->message, msg->wParam, msg->lParam) : 0;
+}
+
+void PostQuitMessage(int code) {
+  g_queue.push_back(MSG{kWindow, WM_QUIT, static_cast<WPARAM>(code), 0, MessageTime(), {0, 0}});
+}
+
+LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  if (msg == WM_CLOSE) DestroyWindow(hwnd);
+  // Alt+F4 closes the window, as the system menu's Close does.
+  if (msg == WM_SYSKEYDOWN && wparam == VK_F4 && (lparam & (1L << 29))) {
+    PostWindowMessage(WM_CLOSE, 0, 0);
+  }
+  return 0;
+}
+
+int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
+  if (g_platformConfig.headless || !g_exists) {
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+  } else {
+    SdlShowMessageBox(caption, text);
+  }
+  return 1;  // IDOK
+}
+
+HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
+  // The mouse's set-up can be made to fail at this step for tests.
+  if (g_mouseFailStep == 5) return nullptr;
+  static int event;  // nothing waits on it: any distinct non-null handle will do
+  return &event;
+}
+BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

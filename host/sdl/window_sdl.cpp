@@ -1,0 +1,383 @@
+// The real window, through SDL2: a resizable desktop window whose client
+// area shows the console, or the 3D display scaled to fit with its 4:3
+// shape kept. Its keyboard, focus, size and close events become messages;
+// its mouse feeds the mouse device.
+//
+// Pictures go straight to the window's own surface (shared memory under
+// X11), not through an SDL renderer: the frame is drawn in memory already,
+// and a renderer would only copy it again, on a machine without a graphics
+// card through a software OpenGL that costs many times the frame itself.
+// The window surface has no retrace to wait for, so the swaps are paced
+// here at 60 Hz, asleep between them.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "host/dinput.h"
+#include "host/host.h"
+#include "events/record.h"
+#include "host/win32.h"
+#include "host/window_layer.h"
+
+namespace {
+using RetraceClock = std::chrono::steady_clock;
+
+SDL_Window* g_window = nullptr;
+SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
+bool g_showingFrame = false;     // what the window showed last
+bool g_mustRedraw = true;
+// The window's surface holds the last frame at its own size, placed at
+// g_framePlace: a frame that changes only some of its cells updates only
+// those.
+bool g_frameOnSurface = false;
+SDL_Surface* g_frameSurface = nullptr;
+SDL_Rect g_framePlace{};
+int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
+RetraceClock::time_point g_nextRetrace{};
+
+unsigned ButtonsDown(void) {
+  Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+  unsigned mask = 0;
+  if (state & SDL_BUTTON_LMASK) mask |= 1;
+  if (state & SDL_BUTTON_RMASK) mask |= 2;
+  if (state & SDL_BUTTON_MMASK) mask |= 4;
+  if (state & SDL_BUTTON_X1MASK) mask |= 8;
+  return mask;
+}
+
+void ToggleFullScreen(void) {
+  bool full = SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void NoteClientSize(void) {
+  int w, h;
+  SDL_GetWindowSize(g_window, &w, &h);
+  if (w == g_lastW && h == g_lastH) return;
+  g_lastW = w;
+  g_lastH = h;
+  ConsoleResize(w, h);
+  g_mustRedraw = true;
+  g_frameOnSurface = false;
+  PostWindowMessage(WM_SIZE, 0, PackWords(w, h));
+}
+
+void NotePosition(void) {
+  int x, y;
+  SDL_GetWindowPosition(g_window, &x, &y);
+  if (x == g_lastX && y == g_lastY) return;
+  g_lastX = x;
+  g_lastY = y;
+  PostWindowMessage(WM_MOVE, 0, PackWords(x, y));
+}
+
+void HandleKey(const SDL_KeyboardEvent& key) {
+  bool down = key.type == SDL_KEYDOWN;
+  // Alt+Enter switches between the window and the full screen; the game
+  // still sees it as the system key it is.
+  if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
+    ToggleFullScreen();
+  }
+  PostKeyEvent(VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM), down);
+}
+
+int DiButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return DIMOFS_BUTTON0;
+    case SDL_BUTTON_RIGHT: return DIMOFS_BUTTON1;
+    case SDL_BUTTON_MIDDLE: return DIMOFS_BUTTON2;
+    case SDL_BUTTON_X1: return DIMOFS_BUTTON3;
+    default: return -1;
+  }
+}
+
+// While a demo plays it is the game's only input: the player's keys, mouse,
+// focus and window changes are left out, but the window is still redrawn
+// and closing it still ends the run.
+bool LeftOutOfReplay(const SDL_Event& e) {
+  if (!DemoIsPlaying() || e.type == SDL_QUIT) return false;
+  if (e.type != SDL_WINDOWEVENT) return true;
+  return e.window.event != SDL_WINDOWEVENT_EXPOSED && e.window.event != SDL_WINDOWEVENT_CLOSE;
+}
+
+void HandleEvent(const SDL_Event& e) {
+  if (LeftOutOfReplay(e)) return;
+  switch (e.type) {
+    case SDL_QUIT:
+      PostWindowMessage(WM_CLOSE, 0, 0);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      DiQueueMotion(e.motion.xrel, e.motion.yrel);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (DiButton(e.button.button) >= 0) {
+        DiQueueEvent(DiButton(e.button.button), e.button.state == SDL_PRESSED ? 0x80 : 0);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (e.wheel.y != 0) DiQueueEvent(DIMOFS_Z, e.wheel.y * 120);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
+        case SDL_WINDOWEVENT_MOVED: NotePosition(); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PostFocusChange(true, ButtonsDown()); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PostFocusChange(false, ButtonsDown()); break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          g_mustRedraw = true;
+          g_frameOnSurface = false;
+          break;
+        case SDL_WINDOWEVENT_CLOSE: PostWindowMessage(WM_CLOSE, 0, 0); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// The pointer is the game's while the mouse device is acquired and the 3D
+// display is up and no demo plays; otherwise the player has it back.
+void CapturePointerIfPlaying(void) {
+  bool want = DiIsAcquired() && DisplayIsActive() && WindowHasFocus() && !DemoIsPlaying();
+  if (want != static_cast<bool>(SDL_GetRelativeMouseMode())) {
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+  }
+}
+
+// Fits a 4:3 picture into the client area, centred.
+SDL_Rect FitFourThree(int client_w, int client_h) {
+  int w = client_w, h = client_w * 3 / 4;
+  if (h > client_h) {
+    h = client_h;
+    w = client_h * 4 / 3;
+  }
+  return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
+}
+
+// Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
+// when negative), to `to` at (x, y), top row first.
+void CopyRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, SDL_Surface* to,
+              int x, int y) {
+  for (int row = 0; row < height; row++) {
+    auto* line = static_cast<uint8_t*>(to->pixels) + (y + row) * to->pitch;
+    std::copy_n(top_row + row * pitch, width, reinterpret_cast<uint32_t*>(line) + x);
+  }
+}
+
+// Paints the parts of the surface outside `inside` in grey level `level`.
+void FillAround(SDL_Surface* surface, const SDL_Rect& inside, Uint8 level) {
+  const Uint32 colour = SDL_MapRGB(surface->format, level, level, level);
+  const SDL_Rect bands[] = {
+      {0, 0, surface->w, inside.y},
+      {0, inside.y + inside.h, surface->w, surface->h - inside.y - inside.h},
+      {0, inside.y, inside.x, inside.h},
+      {inside.x + inside.w, inside.y, surface->w - inside.x - inside.w, inside.h},
+  };
+  for (const SDL_Rect& band : bands) {
+    if (band.w > 0 && band.h > 0) SDL_FillRect(surface, &band, colour);
+  }
+}
+
+// Copies the rectangles `changed` of the picture (as for DisplayPresent) to
+// a surface that holds the frame before at `place`, and updates only those
+// in the window.
+void ShowChangedRects(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                      const DisplayRect* changed, int count, const SDL_Rect& place) {
+  static std::vector<SDL_Rect> rects;
+  rects.clear();
+  for (int i = 0; i < count; i++) {
+    const DisplayRect& r = changed[i];
+    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    int x1 = std::min(r.x + r.w, width), y1 = std::min(r.y + r.h, height);
+    if (x0 >= x1 || y0 >= y1) continue;
+    CopyRows(top_row + y0 * pitch + x0, x1 - x0, y1 - y0, pitch, g_frameSurface, place.x + x0,
+             place.y + y0);
+    rects.push_back(SDL_Rect{place.x + x0, place.y + y0, x1 - x0, y1 - y0});
+  }
+  if (!rects.empty()) SDL_UpdateWindowSurfaceRects(g_window, rects.data(), (int)rects.size());
+}
+
+// Shows a picture (as for CopyRows) in the client area, scaled to fit with
+// its 4:3 shape kept or at the top left as it is, the rest in grey level
+// `background`. A picture shown at its own size goes straight to the
+// window's surface (only its changed parts, when they are known and the
+// surface holds the frame before); any other is copied to a surface of its
+// own and scaled.
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
+          Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
+  SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
+  if (!screen) return;
+  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
+  bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
+               place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
+               !SDL_MUSTLOCK(screen);
+  bool same_place =
+      g_frameOnSurface && screen == g_frameSurface && SDL_RectEquals(&place, &g_framePlace);
+  g_frameOnSurface = fit && as_is;
+  g_frameSurface = screen;
+  g_framePlace = place;
+  if (fit && as_is && changed && same_place) {
+    ShowChangedRects(top_row, width, height, pitch, changed, count, place);
+    return;
+  }
+  FillAround(screen, place, background);
+  if (as_is) {
+    CopyRows(top_row, width, height, pitch, screen, place.x, place.y);
+  } else if (width > 0 && height > 0) {
+    if (!g_scaled || g_scaled->w != width || g_scaled->h != height) {
+      SDL_FreeSurface(g_scaled);
+      g_scaled = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    if (g_scaled) {
+      CopyRows(top_row, width, height, pitch, g_scaled, 0, 0);
+      SDL_BlitScaled(g_scaled, nullptr, screen, &place);
+    }
+  }
+  SDL_UpdateWindowSurface(g_window);
+}
+}  // namespace
+
+bool SdlStart(std::string& error) {
+  SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
+  // The window surface in the system's own memory, not in an OpenGL texture
+  // (SDL would make a GL context just to find out which to take).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() +
+            "); run with --headless where there is no display";
+    return false;
+  }
+  // Without a display SDL falls back to drawing nowhere; a player would see
+  // nothing, so that counts as no window system unless asked for by name.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_Quit();
+    error = "cannot open a window: no display was found (is DISPLAY set?); "
+            "run with --headless where there is no display";
+    return false;
+  }
+  return true;
+}
+
+void SdlCreateWindow(const char* title, int width, int height) {
+  if (g_window) SdlDestroyWindow();
+  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (g_window) {
+    SDL_SetWindowMinimumSize(g_window, 160, 120);
+  }
+  if (!g_window || !SDL_GetWindowSurface(g_window)) {
+    // A game nobody can see is no game: stop before anything starts.
+    std::fprintf(stderr, "quibbletronix: cannot create the window: %s\n", SDL_GetError());
+    std::exit(1);
+  }
+  g_lastW = g_lastH = -1;
+  g_lastX = g_lastY = INT32_MIN;
+  g_mustRedraw = true;
+  g_showingFrame = false;
+  g_frameOnSurface = false;
+}
+
+void SdlShowWindow(void) {
+  if (!g_window) return;
+  SDL_StopTextInput();  // keys only: no input method gets in their way
+  SDL_ShowWindow(g_window);
+  SDL_RaiseWindow(g_window);
+  SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
+  SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
+}
+
+void SdlDestroyWindow(void) {
+  if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+  SDL_FreeSurface(g_scaled);
+  if (g_window) SDL_DestroyWindow(g_window);
+  g_scaled = nullptr;
+  g_window = nullptr;
+}
+
+void SdlGetClientSize(int& width, int& height) {
+  if (g_window) SDL_GetWindowSize(g_window, &width, &height);
+}
+
+void SdlGetWindowPosition(int& x, int& y) {
+  if (g_window) SDL_GetWindowPosition(g_window, &x, &y);
+}
+
+// When the window loses the keyboard, SDL first releases every key held
+// (key-ups stamped just before the focus loss). The system does not: the
+// key-up of a key held then goes elsewhere, and the game's table keeps it
+// down. Those key-ups are left out.
+static void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
+  for (size_t i = 0; i < events.size(); i++) {
+    const SDL_Event& e = events[i];
+    if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
+    for (size_t j = i; j > 0 && events[j - 1].type == SDL_KEYUP &&
+                       e.window.timestamp - events[j - 1].key.timestamp <= 2;
+         j--) {
+      events[j - 1].type = SDL_FIRSTEVENT;  // nothing handles it
+    }
+  }
+}
+
+void SdlPumpEvents(int wait_ms) {
+  if (!g_window) return;
+  static std::vector<SDL_Event> events;
+  events.clear();
+  SDL_Event e;
+  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) events.push_back(e);
+  while (SDL_PollEvent(&e)) events.push_back(e);
+  DropReleasesBeforeFocusLoss(events);
+  for (const SDL_Event& event : events) {
+    if (g_window) HandleEvent(event);
+  }
+  if (g_window) CapturePointerIfPlaying();
+}
+
+void SdlShowMessageBox(const char* caption, const char* text) {
+  if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
+  SdlPresentConsoleIfShown();  // the lines printed so far show behind the box
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, g_window) != 0) {
+    std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
+  }
+}
+
+void SdlPresentConsoleIfShown(void) {
+  if (!g_window || DisplayIsActive()) return;
+  bool dirty = ConsoleTakeDirty();
+  if (!dirty && !g_mustRedraw && !g_showingFrame) return;
+  g_mustRedraw = false;
+  g_showingFrame = false;
+  int w, h;
+  const uint32_t* pixels = ConsolePixels(w, h);
+  Show(pixels, std::max(w, 0), std::max(h, 0), w, false, 255);
+}
+
+void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                     const DisplayRect* changed, int count) {
+  if (!g_window) return;
+  Show(top_row, width, height, pitch, true, 0, changed, count);
+  g_showingFrame = true;
+  if (vsync) SdlWaitRetrace();
+}
+
+// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
+// starts the count anew rather than hurrying to catch up.
+void SdlWaitRetrace(void) {
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = RetraceClock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  std::this_thread::sleep_until(g_nextRetrace);
+}
