@@ -1,8 +1,7 @@
 // The console: the window's client area as a surface of pixels, white,
-// on which text is drawn black in a fixed-pitch font. It keeps only pixels;
-// the game keeps no text. Headless the surface lives in memory alike.
-#include <SDL_ttf.h>
-
+// on which text is drawn black in the back-end's fixed-pitch font. It keeps
+// only pixels; the game keeps no text. Headless the surface lives in memory
+// alike.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,11 +12,10 @@
 #include "host/window_layer.h"
 
 namespace {
-const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-const int kFontPoints = 12;
 const uint32_t kWhite = 0x00FFFFFF;
 
-TTF_Font* g_font = nullptr;
+bool g_fontLoaded = false;
+ConsoleFontMetrics g_metrics = {16, 8, 13, 3, 0};  // until the font is loaded
 std::vector<uint32_t> g_pixels;
 int g_width = 0, g_height = 0;
 bool g_dirty = true;
@@ -25,60 +23,14 @@ ConsoleState g_state = {};
 
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
-
-// The text cell, measured once the font is loaded (16 pixels, no leading,
-// without a font).
-int g_cellHeight = 16;
-int g_externalLeading = 0;
-
-// The cell is as tall as a run of every printable character is drawn,
-// descenders included, so that lines never overlap; the font's line skip
-// beyond that is the leading.
-void MeasureCell(void) {
-  int height = TTF_FontHeight(g_font);
-  std::string sample;
-  for (char c = ' '; c <= '~'; c++) sample += c;
-  int sample_w = 0, sample_h = 0;
-  if (TTF_SizeText(g_font, sample.c_str(), &sample_w, &sample_h) == 0) {
-    height = std::max(height, sample_h);
-  }
-  g_cellHeight = std::max(height, 1);
-  g_externalLeading = std::max(TTF_FontLineSkip(g_font) - g_cellHeight, 0);
-}
-
-// Draws an 8-bit shaded glyph run with its top left at (x, y), clipped to
-// the surface.
-void BlitShaded(const SDL_Surface* text, int x, int y) {
-  const SDL_Palette* palette = text->format->palette;
-  for (int row = 0; row < text->h; row++) {
-    int sy = y + row;
-    if (sy < 0 || sy >= g_height) continue;
-    const uint8_t* src = static_cast<const uint8_t*>(text->pixels) + row * text->pitch;
-    uint32_t* dst = &g_pixels[static_cast<size_t>(sy) * g_width];
-    for (int col = 0; col < text->w; col++) {
-      int sx = x + col;
-      if (sx < 0 || sx >= g_width) continue;
-      const SDL_Color& c = palette->colors[src[col]];
-      dst[sx] = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-    }
-  }
-}
 }  // namespace
 
 bool ConsoleLoadFont(std::string& error) {
-  if (g_font) return true;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
-    return false;
-  }
-  g_font = TTF_OpenFont(kFontPath, kFontPoints);
-  if (!g_font) {
-    error = std::string("the console font ") + kFontPath +
-            " is missing (it comes with the package fonts-dejavu-core)";
-    return false;
-  }
-  MeasureCell();
-  return true;
+  if (g_fontLoaded) return true;
+  if (!ConsoleFontLoad(error)) return false;
+  g_fontLoaded = ConsoleFontMeasure(g_metrics);
+  if (!g_fontLoaded) error = "the console font cannot be measured";
+  return g_fontLoaded;
 }
 
 void ConsoleResize(int width, int height) {
@@ -93,7 +45,7 @@ void ConsoleResize(int width, int height) {
   g_pixels.assign(static_cast<size_t>(width) * height, kWhite);
   g_width = width;
   g_height = height;
-  int line = g_cellHeight + g_externalLeading;
+  int line = g_metrics.cell_height + g_metrics.external_leading;
   int shift = (height / line - old_height / line) * line;
   for (int y = 0; y < old_height; y++) {
     int ny = y + shift;
@@ -133,31 +85,24 @@ HGDIOBJ GetStockObject(int object) {
 HGDIOBJ SelectObject(HDC, HGDIOBJ) { return &g_stockFixedFont; }
 
 BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
-  if (!g_font) return FALSE;
-  int advance = 0;
-  TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &advance);
-  tm->tmHeight = g_cellHeight;
-  tm->tmAscent = TTF_FontAscent(g_font);
-  tm->tmDescent = -TTF_FontDescent(g_font);
+  if (!g_fontLoaded) return FALSE;
+  tm->tmHeight = g_metrics.cell_height;
+  tm->tmAscent = g_metrics.ascent;
+  tm->tmDescent = g_metrics.descent;
   tm->tmInternalLeading = 0;
-  tm->tmExternalLeading = g_externalLeading;
-  tm->tmAveCharWidth = advance;
-  tm->tmMaxCharWidth = advance;
+  tm->tmExternalLeading = g_metrics.external_leading;
+  tm->tmAveCharWidth = g_metrics.advance;
+  tm->tmMaxCharWidth = g_metrics.advance;
   return TRUE;
 }
 
 BOOL TextOutA(HDC, int x, int y, LPCSTR text, int length) {
-  if (!g_font || !text || length < 0) return FALSE;
+  if (!g_fontLoaded || !text || length < 0) return FALSE;
   g_state.last_text_x = x;
   g_state.last_text_y = y;
   g_state.text_outs++;
   if (length == 0) return TRUE;
-  std::string run(text, static_cast<size_t>(length));
-  SDL_Surface* drawn = TTF_RenderText_Shaded(g_font, run.c_str(), SDL_Color{0, 0, 0, 255},
-                                             SDL_Color{255, 255, 255, 255});
-  if (!drawn) return FALSE;
-  BlitShaded(drawn, x, y);
-  SDL_FreeSurface(drawn);
+  if (!ConsoleFontDraw(text, length, x, y, g_pixels.data(), g_width, g_height)) return FALSE;
   g_dirty = true;
   return TRUE;
 }

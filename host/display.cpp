@@ -3,8 +3,10 @@
 #include "board/display_port.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "host/host.h"
@@ -56,12 +58,24 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
   if (reaches) {
-    SdlPresentFrame(top_row, width, height, pitch, vsync, changed, count);
+    BackendPresentFrame(top_row, width, height, pitch, vsync, changed, count);
   } else if (vsync) {
     // Handed back to the desktop: nothing is shown, but the swap still
     // keeps the pace of the display.
-    SdlWaitRetrace();
+    WaitRetrace();
   }
+}
+
+// A swap more than a tick late starts the count anew rather than hurrying
+// to catch up.
+void WaitRetrace(void) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  static Clock::time_point next{};
+  auto now = Clock::now();
+  if (now > next + kPeriod) next = now;
+  next += kPeriod;
+  std::this_thread::sleep_until(next);
 }
 
 void PlatformFinish(void) {

@@ -2,8 +2,6 @@
 // from which PeekMessageA takes one message per call. In a window the
 // system's events are turned into messages at each pump; headless (and in a
 // window too) the scripted input queues its events there.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -27,7 +25,7 @@ bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
 bool g_pumping = false;  // inside the pump of PeekMessageA
 
-DWORD MessageTime(void) { return static_cast<DWORD>(SDL_GetTicks()); }
+DWORD MessageTime(void) { return static_cast<DWORD>(BackendMilliseconds()); }
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -97,7 +95,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_exists = true;
   g_focus = false;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
-  if (!g_platformConfig.headless) SdlCreateWindow(window_name, width, height);
+  if (!g_platformConfig.headless) BackendCreateWindow(window_name, width, height);
   ConsoleResize(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
@@ -108,9 +106,9 @@ BOOL ShowWindow(HWND, int) {
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
   if (!g_platformConfig.headless) {
-    SdlShowWindow();
-    SdlGetClientSize(width, height);
-    SdlGetWindowPosition(x, y);
+    BackendShowWindow();
+    BackendGetClientSize(width, height);
+    BackendGetWindowPosition(x, y);
     ConsoleResize(width, height);
   }
   // Showing a new window activates it, then sizes and places it.
@@ -121,7 +119,7 @@ BOOL ShowWindow(HWND, int) {
 }
 
 BOOL UpdateWindow(HWND) {
-  if (!g_platformConfig.headless) SdlPresentConsoleIfShown();
+  if (!g_platformConfig.headless) BackendPresentConsoleIfShown();
   return TRUE;
 }
 
@@ -130,7 +128,7 @@ BOOL DestroyWindow(HWND) {
   SendWindowMessage(WM_DESTROY, 0, 0);
   g_exists = false;
   g_focus = false;
-  if (!g_platformConfig.headless) SdlDestroyWindow();
+  if (!g_platformConfig.headless) BackendDestroyWindow();
   return TRUE;
 }
 
@@ -146,8 +144,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
       // With no 3D display up nothing animates: wait a little for events
       // instead of spinning.
       bool idle = g_queue.empty() && !DisplayIsOpen();
-      SdlPumpEvents(idle ? 10 : 0);
-      SdlPresentConsoleIfShown();
+      BackendPumpEvents(idle ? 10 : 0);
+      BackendPresentConsoleIfShown();
     }
     if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
     g_pumping = false;
@@ -184,7 +182,7 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
   } else {
-    SdlShowMessageBox(caption, text);
+    BackendShowMessageBox(caption, text);
   }
   return 1;  // IDOK
 }

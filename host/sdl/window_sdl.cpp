@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "host/dinput.h"
@@ -24,10 +23,9 @@
 #include "events/record.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
+#include "host/sdl/keys_sdl.h"
 
 namespace {
-using RetraceClock = std::chrono::steady_clock;
-
 SDL_Window* g_window = nullptr;
 SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
 bool g_showingFrame = false;     // what the window showed last
@@ -39,7 +37,6 @@ bool g_frameOnSurface = false;
 SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
-RetraceClock::time_point g_nextRetrace{};
 
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -249,7 +246,7 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
 }
 }  // namespace
 
-bool SdlStart(std::string& error) {
+bool BackendStart(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
@@ -271,8 +268,8 @@ bool SdlStart(std::string& error) {
   return true;
 }
 
-void SdlCreateWindow(const char* title, int width, int height) {
-  if (g_window) SdlDestroyWindow();
+void BackendCreateWindow(const char* title, int width, int height) {
+  if (g_window) BackendDestroyWindow();
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
@@ -290,7 +287,7 @@ void SdlCreateWindow(const char* title, int width, int height) {
   g_frameOnSurface = false;
 }
 
-void SdlShowWindow(void) {
+void BackendShowWindow(void) {
   if (!g_window) return;
   SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
@@ -299,7 +296,7 @@ void SdlShowWindow(void) {
   SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
 }
 
-void SdlDestroyWindow(void) {
+void BackendDestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
   if (g_window) SDL_DestroyWindow(g_window);
@@ -307,11 +304,11 @@ void SdlDestroyWindow(void) {
   g_window = nullptr;
 }
 
-void SdlGetClientSize(int& width, int& height) {
+void BackendGetClientSize(int& width, int& height) {
   if (g_window) SDL_GetWindowSize(g_window, &width, &height);
 }
 
-void SdlGetWindowPosition(int& x, int& y) {
+void BackendGetWindowPosition(int& x, int& y) {
   if (g_window) SDL_GetWindowPosition(g_window, &x, &y);
 }
 
@@ -331,7 +328,7 @@ static void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
   }
 }
 
-void SdlPumpEvents(int wait_ms) {
+void BackendPumpEvents(int wait_ms) {
   if (!g_window) return;
   static std::vector<SDL_Event> events;
   events.clear();
@@ -345,15 +342,15 @@ void SdlPumpEvents(int wait_ms) {
   if (g_window) CapturePointerIfPlaying();
 }
 
-void SdlShowMessageBox(const char* caption, const char* text) {
+void BackendShowMessageBox(const char* caption, const char* text) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
-  SdlPresentConsoleIfShown();  // the lines printed so far show behind the box
+  BackendPresentConsoleIfShown();  // the lines printed so far show behind the box
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, g_window) != 0) {
     std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
   }
 }
 
-void SdlPresentConsoleIfShown(void) {
+void BackendPresentConsoleIfShown(void) {
   if (!g_window || DisplayIsActive()) return;
   bool dirty = ConsoleTakeDirty();
   if (!dirty && !g_mustRedraw && !g_showingFrame) return;
@@ -364,20 +361,18 @@ void SdlPresentConsoleIfShown(void) {
   Show(pixels, std::max(w, 0), std::max(h, 0), w, false, 255);
 }
 
-void SdlPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                      const DisplayRect* changed, int count) {
   if (!g_window) return;
   Show(top_row, width, height, pitch, true, 0, changed, count);
   g_showingFrame = true;
-  if (vsync) SdlWaitRetrace();
+  if (vsync) WaitRetrace();
 }
 
-// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
-// starts the count anew rather than hurrying to catch up.
-void SdlWaitRetrace(void) {
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto now = RetraceClock::now();
-  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
-  g_nextRetrace += kPeriod;
-  std::this_thread::sleep_until(g_nextRetrace);
+void BackendQuit(void) { SDL_Quit(); }
+
+int64_t BackendMilliseconds(void) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
