@@ -28,7 +28,10 @@ struct ScriptEvent {
   Kind kind;
   int code;   // key: virtual-key code; button: 0 left, 1 right, 2 middle, 3 x1
   bool down;  // key, button: down; focus: in
-  long dx, dy;  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move: x and y
+  // mouse, motion: the motion; wheel, clock, seed: dx the value; size, move:
+  // x and y. 64 bits wide, so that a seed up to 2^32 - 1 fits where long has
+  // 32 bits (Windows).
+  long long dx, dy;
   int held;   // focus in: the buttons held (bit n for button n); -1 for those the script holds
 };
 
@@ -36,11 +39,12 @@ std::vector<ScriptEvent> g_events;
 size_t g_next = 0;
 unsigned g_buttons = 0;  // the scripted mouse buttons held now
 
-bool ParseLong(const std::string& word, long min, long max, long& out) {
+template <typename Number>
+bool ParseLong(const std::string& word, long long min, long long max, Number& out) {
   if (word.empty()) return false;
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(word.c_str(), &end, 10);
+  long long value = std::strtoll(word.c_str(), &end, 10);
   if (errno != 0 || *end != '\0' || value < min || value > max) return false;
   out = value;
   return true;

@@ -31,6 +31,19 @@ void BackendPresentConsoleIfShown(void);
 void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
                          bool vsync, const DisplayRect* changed, int count);
 
+// Where a 4:3 picture fits into the client area, centred.
+struct PictureRect {
+  int x, y, w, h;
+};
+inline PictureRect FitFourThree(int client_w, int client_h) {
+  int w = client_w, h = client_w * 3 / 4;
+  if (h > client_h) {
+    h = client_h;
+    w = client_h * 4 / 3;
+  }
+  return PictureRect{(client_w - w) / 2, (client_h - h) / 2, w, h};
+}
+
 // --- The back-end: the system's clock and the console's font, headless too ---
 // Milliseconds of a steady clock, from any fixed start.
 int64_t BackendMilliseconds(void);

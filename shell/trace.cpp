@@ -18,7 +18,9 @@ FILE* g_trace = nullptr;
 
 bool OpenTrace(const std::string& path, std::string& error) {
   CloseTrace();
-  g_trace = std::fopen(path.c_str(), "w");
+  // Lines end in "\n" on every system, so that the file is the same byte
+  // for byte wherever it was written.
+  g_trace = std::fopen(path.c_str(), "wb");
   if (!g_trace) {
     error = "cannot write the trace file \"" + path + "\": " + std::strerror(errno);
     return false;

@@ -153,16 +153,6 @@ void CapturePointerIfPlaying(void) {
   }
 }
 
-// Fits a 4:3 picture into the client area, centred.
-SDL_Rect FitFourThree(int client_w, int client_h) {
-  int w = client_w, h = client_w * 3 / 4;
-  if (h > client_h) {
-    h = client_h;
-    w = client_h * 4 / 3;
-  }
-  return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
-}
-
 // Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
 // when negative), to `to` at (x, y), top row first.
 void CopyRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, SDL_Surface* to,
@@ -216,7 +206,8 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
           Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
-  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
+  PictureRect fitted = FitFourThree(screen->w, screen->h);
+  SDL_Rect place = fit ? SDL_Rect{fitted.x, fitted.y, fitted.w, fitted.h} : SDL_Rect{0, 0, width, height};
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);

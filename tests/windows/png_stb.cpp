@@ -1,14 +1,15 @@
 // The tests' PNG reading and writing (tests/png_read.h) in the Windows
-// build, where there is no libpng: the stb headers' decoder and encoder.
+// build, where there is no libpng: the stb headers' decoder, and the game's
+// own screenshot writer.
 #include <cstring>
 
 #include "tests/png_read.h"
 
+#include "host/png_write.h"
+
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #include <stb_image.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace {
 // The pixels as bytes of `channels` each; false when it cannot be read.
@@ -41,11 +42,6 @@ bool ReadPngWords(const std::string& path, int& width, int& height,
 }
 
 bool WritePngWords(const std::string& path, const uint32_t* pixels, int width, int height) {
-  std::vector<uint8_t> rgb((size_t)width * height * 3);
-  for (size_t i = 0; i < (size_t)width * height; i++) {
-    rgb[i * 3 + 0] = (uint8_t)(pixels[i] >> 16);
-    rgb[i * 3 + 1] = (uint8_t)(pixels[i] >> 8);
-    rgb[i * 3 + 2] = (uint8_t)pixels[i];
-  }
-  return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+  std::string error;
+  return WritePng(path, pixels, width, height, error);
 }
