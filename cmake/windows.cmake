@@ -66,13 +66,13 @@ target_compile_definitions(qtx_board_tests PRIVATE
 # The zip: the program with its pictures in data/, where it looks first
 # beside itself, the README and the licence.
 install(TARGETS quibbletronix RUNTIME DESTINATION .)
-file(GLOB QTX_WIN_PICTURES "${QTX_NATIVE_PICTURES_DIR}/*.pcx")
-install(FILES ${QTX_WIN_PICTURES} DESTINATION data)
+install(DIRECTORY "${QTX_NATIVE_PICTURES_DIR}/" DESTINATION data FILES_MATCHING PATTERN "*.pcx")
 install(FILES README.md DESTINATION .)
 if(EXISTS "${CMAKE_SOURCE_DIR}/LICENSE")
   install(FILES LICENSE DESTINATION .)
 endif()
 set(CPACK_GENERATOR ZIP)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME "quibbletronix-${PROJECT_VERSION}-windows-x64")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}")

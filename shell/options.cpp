@@ -49,11 +49,13 @@ const char kUsage[] =
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
-bool ParseNumber(const char* text, long min, long max, long& out) {
+// In 64 bits, so that a seed up to 2^32 - 1 fits where long has 32 bits
+// (Windows).
+bool ParseNumber(const char* text, long long min, long long max, long long& out) {
   if (!text || !*text) return false;
   char* end = nullptr;
   errno = 0;
-  long value = std::strtol(text, &end, 10);
+  long long value = std::strtoll(text, &end, 10);
   if (errno != 0 || *end != '\0' || value < min || value > max) return false;
   out = value;
   return true;
@@ -62,7 +64,7 @@ bool ParseNumber(const char* text, long min, long max, long& out) {
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
-  long w, h;
+  long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
   if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
   width = static_cast<int>(w);
@@ -130,10 +132,10 @@ int ParseOptions(int argc, char** argv) {
       return value;
     };
     auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
-    auto number = [&](long min, long max, long& out) {
+    auto number = [&](long long min, long long max, long long& out) {
       return take_value() && ParseNumber(value, min, max, out);
     };
-    long n = 0;
+    long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
                 option == "--board-busy" || option == "--color16" || option == "--redraw-all";
     if (flag && value) return Fail(option + " takes no value");
@@ -154,14 +156,14 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.keepUnchangedBands = false;
     } else if (option == "--frames") {
       if (!number(0, LONG_MAX, n)) return bad_value();
-      g_platformConfig.close_after_frames = n;
+      g_platformConfig.close_after_frames = static_cast<long>(n);
     } else if (option == "--seed") {
       if (!number(0, UINT_MAX, n)) return bad_value();
       g_options.seeded = true;
       g_options.seed = static_cast<unsigned>(n);
     } else if (option == "--frame-ms") {
       if (!number(0, 60000, n)) return bad_value();
-      qrt::SetVirtualClock(n);
+      qrt::SetVirtualClock(static_cast<long>(n));
     } else if (option == "--boards") {
       if (!number(0, GR_MAX_BOARDS, n)) return bad_value();
       g_boardConfig.boards = static_cast<int>(n);
