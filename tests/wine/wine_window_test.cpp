@@ -1,0 +1,77 @@
+// The Windows program in a real window under Wine on a virtual display,
+// driven as a player drives it: the window's title, the paused start view
+// the Linux program shows, P to play, the pointer steering the paddle, the
+// console on O and the 3D view back on U, and Q to quit.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/png_read.h"
+#include "tests/wine/wine_fixture.h"
+#include "tests/xvfb_fixture.h"
+
+namespace {
+using xvfb_test::Shot;
+
+class WineWindow : public wine_test::WineTest {};
+
+double WhiteShare(const Shot& shot) {
+  if (!shot.ok()) return -1;
+  return static_cast<double>(shot.Count(xvfb_test::White)) / (shot.width * shot.height);
+}
+
+// Reads the game's trace until its last row passes `test`, for up to ten
+// seconds; whether one did.
+bool TraceComesTo(const xvfb_test::Game& game,
+                  const std::function<bool(shell_test::TraceRow&)>& test) {
+  for (int i = 0; i < 100; i++, xvfb_test::Wait(100)) {
+    std::vector<shell_test::TraceRow> rows = game.Trace();
+    if (!rows.empty() && test(rows.back())) return true;
+  }
+  return false;
+}
+
+TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
+  SKIP_WITHOUT_TOOLS();
+  xvfb_test::Display x;
+  SKIP_WITHOUT_DISPLAY(x);
+  // What the Linux program shows of the paused start with the same seed.
+  ASSERT_EQ(RunLinux("--headless --seed 1 --frames 30 --screenshot start.png").code, 0);
+  Shot start;
+  ASSERT_TRUE(ReadPngRgb(dir_ + "/start.png", start.width, start.height, start.rgb));
+
+  xvfb_test::Game game(x, {}, nullptr, {wine_test::kWine, wine_test::kProgram});
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled Quibbletronix";
+  x.Protocol("focus " + window);
+
+  Shot shown = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/start.ppm",
+                                         [&](const Shot& s) { return s.rgb == start.rgb; });
+  EXPECT_EQ(shown.width, start.width);
+  EXPECT_EQ(shown.height, start.height);
+  EXPECT_TRUE(shown.rgb == start.rgb) << "the paused start view, pixel for pixel";
+
+  x.Xdotool("key p");
+  EXPECT_TRUE(TraceComesTo(game, [](shell_test::TraceRow& r) { return r["pause"] == 0; }))
+      << "P plays";
+  x.Xdotool("mousemove_relative -- 15 0");
+  EXPECT_TRUE(TraceComesTo(game, [](shell_test::TraceRow& r) { return r["paddle_x"] == 15; }))
+      << "the pointer's 15 counts to the right move the paddle right";
+
+  x.Xdotool("key o");
+  Shot console = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/console.ppm",
+                                           [](const Shot& s) { return WhiteShare(s) > 0.8; });
+  EXPECT_GT(WhiteShare(console), 0.8) << "the console is black text on white";
+  x.Xdotool("key u");
+  Shot back = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/back.ppm",
+                                        [](const Shot& s) { return WhiteShare(s) < 0.2; });
+  EXPECT_LT(WhiteShare(back), 0.2) << "the 3D view is back";
+
+  x.Xdotool("key q");
+  EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+}  // namespace
