@@ -29,6 +29,7 @@ bool g_mustRedraw = true;
 bool g_pointerHeld = false;   // hidden and kept inside the client area
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 std::vector<uint32_t> g_rows;  // a picture whose rows are not packed, packed
+WINDOWPLACEMENT g_windowed = {};  // where it was before the full screen
 
 // A program of the windows subsystem starts with no console: started from
 // one (cmd, PowerShell) with nowhere else to write, it writes its messages
@@ -48,6 +49,28 @@ unsigned ButtonsDown(void) {
   for (int i = 0; i < 4; i++)
     if (GetAsyncKeyState(buttons[i]) & 0x8000) mask |= 1u << i;
   return mask;
+}
+
+// Between the window and a borderless window over its whole monitor.
+void ToggleFullScreen(void) {
+  LONG style = GetWindowLongA(g_window, GWL_STYLE);
+  if (style & WS_OVERLAPPEDWINDOW) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    g_windowed.length = sizeof g_windowed;
+    if (!GetWindowPlacement(g_window, &g_windowed) ||
+        !GetMonitorInfoA(MonitorFromWindow(g_window, MONITOR_DEFAULTTOPRIMARY), &monitor))
+      return;
+    const RECT& m = monitor.rcMonitor;
+    SetWindowLongA(g_window, GWL_STYLE, (style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
+    SetWindowPos(g_window, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                 SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  } else {
+    SetWindowLongA(g_window, GWL_STYLE, (style & ~WS_POPUP) | WS_OVERLAPPEDWINDOW);
+    SetWindowPlacement(g_window, &g_windowed);
+    SetWindowPos(g_window, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+  }
 }
 
 void NoteClientSize(void) {
@@ -123,8 +146,13 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
+      if (!input) return 0;
+      // Alt+Enter switches between the window and the full screen; the game
+      // still sees it as the system key it is.
+      if (message == WM_SYSKEYDOWN && wparam == VK_RETURN && !(lparam & (1L << 30)))
+        ToggleFullScreen();
       // Every key is the game's, system keys too: no menu mode on Alt or F10.
-      if (input) PostKeyEvent(static_cast<int>(wparam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
+      PostKeyEvent(static_cast<int>(wparam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
       return 0;
     case WM_SYSCHAR:
       return 0;  // no beep for Alt with a letter
