@@ -1,9 +1,15 @@
 // The surface the board shows its frames on: the program window when there
-// is a window system, memory when headless. The board calls these; the
-// window layer implements them.
+// is a window system, memory when headless. The board calls the functions
+// below; they go to the port that the host registers at start-up, and to
+// nowhere while none is registered (the board's own tests).
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+// A rectangle of a frame, x and y from the top left.
+struct DisplayRect {
+  int x, y, w, h;
+};
 
 // The board opened (true) or shut down (false) its display of w by h pixels.
 void DisplayOpen(int width, int height);
@@ -12,14 +18,21 @@ void DisplayClose(void);
 // row, pitch the distance in pixels from one row to the next below it
 // (negative for a bottom-up buffer). Waits for the vertical retrace when
 // vsync is true and there is a window. `changed`, when not null, lists the
-// `count` rectangles (x, y from the top left) outside which the frame has
-// the same pixels as the frame presented before: the window then copies
-// only those.
-struct DisplayRect {
-  int x, y, w, h;
-};
+// `count` rectangles outside which the frame has the same pixels as the
+// frame presented before: the window then copies only those.
 void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                     const DisplayRect* changed = nullptr, int count = 0);
 // The 3D display is taken (true) or handed back to the desktop (false):
 // while it is handed back the window shows the text console.
 void DisplaySetActive(bool active);
+
+// What the host implements: one function for each call above.
+struct DisplayPort {
+  void (*open)(int width, int height);
+  void (*close)(void);
+  void (*present)(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+                  const DisplayRect* changed, int count);
+  void (*set_active)(bool active);
+};
+// The port the calls above go to from now on; null for none.
+void SetDisplayPort(const DisplayPort* port);

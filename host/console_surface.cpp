@@ -33,6 +33,13 @@ bool ConsoleLoadFont(std::string& error) {
   return g_fontLoaded;
 }
 
+void ConsoleClear(int width, int height) {
+  g_pixels.clear();
+  g_width = g_height = 0;
+  g_state = ConsoleState{};
+  ConsoleResize(width, height);
+}
+
 void ConsoleResize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);

@@ -29,25 +29,28 @@ void KeepFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch) 
   g_lastWidth = width;
   g_lastHeight = height;
 }
-}  // namespace
 
-void DisplayOpen(int, int) {
+void OpenDisplay(int, int) {
   g_lastReachedWindow = false;
   g_open = true;
   g_active = true;
 }
 
-void DisplayClose(void) {
+void CloseDisplay(void) {
   g_open = false;
   g_active = false;
 }
 
-void DisplaySetActive(bool active) { g_active = active; }
+void SetDisplayActive(bool active) { g_active = active; }
+
+}  // namespace
 
 bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
 
-void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
+namespace {
+
+void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                     const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
@@ -65,6 +68,10 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
     WaitRetrace();
   }
 }
+
+}  // namespace
+
+const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive};
 
 // A swap more than a tick late starts the count anew rather than hurrying
 // to catch up.

@@ -6,8 +6,9 @@
 
 bool PlatformStart(std::string& error) {
   if (!ConsoleLoadFont(error)) return false;
+  SetDisplayPort(&kHostDisplay);
   if (!g_platformConfig.headless && !BackendStart(error)) return false;
-  std::atexit(BackendQuit);        // runs last: the window goes after the screenshot
+  std::atexit(BackendQuit);  // runs last: the window goes after the screenshot
   std::atexit(PlatformFinish);
   return true;
 }

@@ -96,7 +96,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_focus = false;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   if (!g_platformConfig.headless) BackendCreateWindow(window_name, width, height);
-  ConsoleResize(width, height);
+  ConsoleClear(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
 }

@@ -17,6 +17,12 @@ LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
 // --- The console surface (console_surface.cpp) ---
 bool ConsoleLoadFont(std::string& error);
+// A new window's console: width by height pixels, all white.
+void ConsoleClear(int width, int height);
+
+// --- The 3D display state (display.cpp) ---
+// The display the board presents on, registered at start-up.
+extern const DisplayPort kHostDisplay;
 
 // --- Key names and codes (keymap.cpp) ---
 int VkFromKeyName(const std::string& name);  // 0 when unknown

@@ -67,6 +67,19 @@ TEST_F(WineHeadless, ADemoRecordedOnOneSystemReplaysOnTheOtherToTheSameTraceAndL
   }
 }
 
+// The demos that earlier versions recorded on Linux (tests/demos/) replay
+// on Windows to the trace and the last frame they wrote.
+TEST_F(WineHeadless, AStoredLinuxDemoReplaysToItsTraceAndLastFrame) {
+  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
+  Outcome o = RunWindows("--headless --input '" + demo + ".txt' --trace trace.tsv --screenshot last.png");
+  ASSERT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  EXPECT_TRUE(ReadFile(dir_ + "/trace.tsv") == ReadFile(demo + ".tsv")) << "the trace differs";
+  Picture last = ReadPicture(dir_ + "/last.png"), recorded = ReadPicture(demo + ".png");
+  ASSERT_GT(recorded.width, 0);
+  EXPECT_TRUE(last.width == recorded.width && last.rgb == recorded.rgb) << "the last frame differs";
+}
+
 // Bad input ends the Windows program with the Linux program's code and
 // message.
 TEST_F(WineHeadless, BadInputEndsWithTheSameCodeAndMessageAsOnLinux) {

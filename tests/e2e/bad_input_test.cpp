@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/pcx_fixture.h"
+#include "tests/game/pcx_fixture.h"
 #include "tests/shell_run.h"
 
 namespace {

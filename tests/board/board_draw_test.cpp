@@ -2,7 +2,7 @@
 // iteration, the w-buffer, blending, clipping of wild vertices.
 #include <random>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 

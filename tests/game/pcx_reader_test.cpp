@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <fstream>
 
-#include "tests/pcx_fixture.h"
+#include "tests/game/pcx_fixture.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

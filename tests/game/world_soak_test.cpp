@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "shell/3dstart.h"
-#include "tests/world_fixture.h"
+#include "tests/game/world_fixture.h"
 #include "world/collision.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "tests/pcx_fixture.h"
+#include "tests/game/pcx_fixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
-#include "tests/eye_fixture.h"
+#include "tests/game/eye_fixture.h"
 
 namespace {
 

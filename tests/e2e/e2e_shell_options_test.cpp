@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "shell_run.h"
+#include "tests/shell_run.h"
 
 namespace {
 

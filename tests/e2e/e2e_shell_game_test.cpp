@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "shell_run.h"
+#include "tests/shell_run.h"
 
 using shell_test::CountLines;
 using shell_test::FindLine;

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "render/bricks_render.h"
-#include "tests/scene_fixture.h"
+#include "tests/game/scene_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the recorder with its replay.
 #include <random>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "render/ball_render.h"
-#include "tests/scene_fixture.h"
+#include "tests/game/scene_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "tests/png_read.h"
 #include "tests/shell_run.h"
-#include "tests/text3d_fixture.h"
+#include "tests/game/text3d_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // character, and what the board shows for the score and the pause sign.
 #include <gmock/gmock.h>
 
-#include "tests/text3d_fixture.h"
+#include "tests/game/text3d_fixture.h"
 
 using ::testing::ElementsAreArray;
 

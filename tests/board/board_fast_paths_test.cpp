@@ -4,7 +4,7 @@
 // ones, edges through pixel centres and spans at the screen's right edge.
 #include <random>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "shell/3dstart.h"
-#include "tests/board_calls.h"
-#include "tests/pcx_fixture.h"
+#include "tests/board/board_calls.h"
+#include "tests/game/pcx_fixture.h"
 
 // Pixels of a shown frame are 0x00RRGGBB. The text is gold.
 inline int Red(uint32_t p) { return (p >> 16) & 255; }

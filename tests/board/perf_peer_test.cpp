@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 #if QTX_HAVE_PEER_GL
 #include "bench/peer_gl.h"

@@ -12,8 +12,8 @@
 #include "render/view.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
-#include "tests/board_calls.h"
-#include "tests/eye_fixture.h"
+#include "tests/board/board_calls.h"
+#include "tests/game/eye_fixture.h"
 #include "world/ball.h"
 #include "world/bricks.h"
 

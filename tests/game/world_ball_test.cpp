@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/world_fixture.h"
+#include "tests/game/world_fixture.h"
 
 namespace {
 

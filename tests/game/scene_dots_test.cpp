@@ -4,7 +4,7 @@
 #include <array>
 
 #include "render/dots.h"
-#include "tests/scene_fixture.h"
+#include "tests/game/scene_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // covers over the whole screen.
 #include <random>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 

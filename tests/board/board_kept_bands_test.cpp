@@ -4,7 +4,7 @@
 // drawing in the front buffer.
 #include <vector>
 
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 

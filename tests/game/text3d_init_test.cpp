@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "tests/text3d_fixture.h"
+#include "tests/game/text3d_fixture.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "tests/world_fixture.h"
+#include "tests/game/world_fixture.h"
 #include "world/collision.h"
 
 namespace {

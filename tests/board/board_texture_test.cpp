@@ -1,6 +1,6 @@
 // The board's textures: memory, the text state's texel colour and alpha,
 // bilinear filtering and wrap.
-#include "tests/board_fixture.h"
+#include "tests/board/board_fixture.h"
 
 namespace {
 
