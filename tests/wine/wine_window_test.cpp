@@ -4,6 +4,7 @@
 // console on O and the 3D view back on U, and Q to quit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +73,39 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
 
   x.Xdotool("key q");
   EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The board cannot be opened: the message shows in a box of the system's,
+// over the console that says it too; once the box is closed the game goes
+// on, and it ends as on Linux.
+TEST_F(WineWindow, ABusyBoardIsToldInAMessageBox) {
+  SKIP_WITHOUT_TOOLS();
+  xvfb_test::Display x;
+  SKIP_WITHOUT_DISPLAY(x);
+  xvfb_test::Game game(x, {"--board-busy", "--frames", "30"}, nullptr,
+                       {wine_test::kWine, wine_test::kProgram});
+  ASSERT_TRUE(game.started());
+  // The box has the window's title too, and is the second window with it.
+  std::string windows;
+  for (int i = 0; i < 100; i++, xvfb_test::Wait(100)) {
+    x.Run("xdotool search --name '^Quibbletronix$'", &windows);
+    if (std::count(windows.begin(), windows.end(), '\n') == 2) break;
+  }
+  ASSERT_EQ(std::count(windows.begin(), windows.end(), '\n'), 2) << "no message box";
+  const size_t second = windows.find('\n') + 1;
+  const std::string box = windows.substr(second, windows.size() - 1 - second);
+  Shot shown = xvfb_test::Screenshot(x, box, game.dir() + "/box.ppm");
+  EXPECT_TRUE(shown.ok());
+  EXPECT_LT(shown.width, 640) << "the box, not the game's window";
+  x.Protocol("focus " + box);
+  x.Xdotool("key Return");
+  EXPECT_EQ(game.WaitForExit(), 0);
+  EXPECT_NE(game.Output().find("Egad, Voodoo unable to grab frame buffer space!"),
+            std::string::npos);
 }
 
 }  // namespace
