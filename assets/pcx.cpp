@@ -3,17 +3,26 @@
 // pixels, white being transparent. Progress goes to the console.
 //
 // Files are handled with care beyond what well-formed pictures need: a
-// size that would make the buffers absurd, a file that ends early, a run
-// that crosses the end of a scan line or a palette that does not fit in the
-// file each fail with a console line, and nothing is read or written
-// outside the buffers. Scan lines are as long as the header's bytes per
-// line, when that covers the width, so that padded odd-width files decode
-// right; the padding is dropped.
+// path that is no regular file (a FIFO is not waited on), a size that would
+// make the buffers absurd, a file that ends early, a run that crosses the
+// end of a scan line or a palette that does not fit in the file or overlaps
+// the image data each fail with a console line, and nothing is read or
+// written outside the buffers. Scan lines are as long as the header's bytes
+// per line, when that covers the width, so that padded odd-width files
+// decode right; the padding is dropped.
 #include "assets/pcx.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "files/empty_file.h"
+#include "files/input_file.h"
 
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
@@ -57,12 +66,13 @@ bool ReadHeaderRest(FILE* f, pcxheader_t* h) {
   return true;
 }
 
-// The last 768 bytes of the file. False when the file has no room for them
-// after its header.
-bool ReadEofPalette(FILE* f, unsigned char palette[kPaletteBytes]) {
+// The last 768 bytes of the file, and where they start. False when the
+// file has no room for them after its header.
+bool ReadEofPalette(FILE* f, unsigned char palette[kPaletteBytes], long* start) {
   if (std::fseek(f, 0, SEEK_END) != 0) return false;
   long size = std::ftell(f);
   if (size < kDataStart + kPaletteBytes) return false;
+  *start = size - kPaletteBytes;
   if (std::fseek(f, size - kPaletteBytes, SEEK_SET) != 0) return false;
   return std::fread(palette, 1, kPaletteBytes, f) == (size_t)kPaletteBytes;
 }
@@ -165,7 +175,11 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
   *width = w;
   *height = ht;
 
-  if (h.bits != 8) return 0;
+  if (h.bits != 8) {
+    std::snprintf(MyS, sizeof MyS, "A picture of %i bits per pixel (only 8 are read)", h.bits);
+    Print(MyS);
+    return 0;
+  }
   if (h.planes != 1 && h.planes != 3) return Refuse("How many planes are there?!?");
   if (w < 1 || ht < 1 || w > kMaxSide || ht > kMaxSide) {
     std::snprintf(MyS, sizeof MyS, "A picture of %i by %i pixels is out of range (1 to %i)", w, ht,
@@ -175,8 +189,10 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
   }
 
   unsigned char palette[kPaletteBytes];
+  long paletteStart = 0;
   if (h.planes == 1) {
-    if (!ReadEofPalette(f, palette)) return Refuse("The file is too short for its palette");
+    if (!ReadEofPalette(f, palette, &paletteStart))
+      return Refuse("The file is too short for its palette");
     PrintLine("Using eof palette");
   } else {
     PrintLine("Using 24 bit color");
@@ -198,6 +214,13 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
     std::free(pix);
     return Refuse(r == kEndsEarly ? "The file ends early" : "A run crosses the end of a scan line");
   }
+  // A one-plane picture cut short (or without a palette) would take the
+  // last of its image bytes as colours.
+  if (h.planes == 1 && std::ftell(f) > paletteStart) {
+    std::free(decoded);
+    std::free(pix);
+    return Refuse("The palette overlaps the image data");
+  }
 
   ConvertPixels(decoded, palette, h.planes, w, ht, pix);
   PrintLastPixels(decoded, pix, h.planes, w, ht);
@@ -212,12 +235,24 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
 }  // namespace
 
 int ReadPcx(const char* fname, int* width, int* height) {
-  FILE* f = std::fopen(fname, "rb");
-  // Each read leaves an empty "egad.txt" in the working directory.
-  if (FILE* egad = std::fopen("egad.txt", "w")) std::fclose(egad);
+  // Only a regular file: a FIFO or a device is refused, not waited on.
+  std::string why;
+  int fd = files::OpenInputFile(fname, why);
+  FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (fd >= 0 && !f) {
+    why = std::strerror(errno);
+    close(fd);
+  }
+  // kept: each read leaves an empty "egad.txt" in the working directory;
+  // a link or anything else in its place is left alone.
+  files::MakeEmptyFile("egad.txt");
   std::snprintf(MyS, sizeof MyS, "%s", fname);
   Print(MyS);
-  if (!f) return 0;
+  if (!f) {
+    std::snprintf(MyS, sizeof MyS, "It cannot be read: %s", why.c_str());
+    Print(MyS);
+    return 0;
+  }
   int ok = ReadOpenPcx(f, width, height);
   std::fclose(f);
   return ok;

@@ -75,10 +75,12 @@ long CountFragments(void) {
   BoardState state;
   bool textured = false;
   for (const BoardCall& c : g_frame) {
-    if (c.kind == BoardCall::kTexSource) textured = (GrMipMapId_t)c.args[0] != GR_NULL_MIPMAP_HANDLE;
-    if (c.kind != BoardCall::kTriangle) continue;
+    if (c.kind() == BoardCall::kTexSource)
+      textured = c.Get<BoardCall::TexSource>().mmid != GR_NULL_MIPMAP_HANDLE;
+    if (c.kind() != BoardCall::kTriangle) continue;
+    const BoardCall::Triangle& tri = c.Get<BoardCall::Triangle>();
     BoardTri t;
-    if (!SetupBoardTri(c.v[0], c.v[1], c.v[2], &state, false, 640, 480, t)) continue;
+    if (!SetupBoardTri(tri.a, tri.b, tri.c, &state, false, 640, 480, t)) continue;
     for (int y = t.y0; y < t.y1; y++) {
       int xl, xr;
       SpanOfBoardRow(t, y, xl, xr);
@@ -117,7 +119,7 @@ void BM_BoardFrame(benchmark::State& st) {
   st.counters["drawn_px/s"] =
       benchmark::Counter(frames * (double)g_fragments * scale * scale, benchmark::Counter::kIsRate);
   st.counters["triangles"] = 0;
-  for (const BoardCall& c : g_frame) st.counters["triangles"] += c.kind == BoardCall::kTriangle;
+  for (const BoardCall& c : g_frame) st.counters["triangles"] += c.kind() == BoardCall::kTriangle;
   st.counters["threads"] = g_boardConfig.threads ? threads
                                                  : (double)std::thread::hardware_concurrency();
   grGlideShutdown();

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 
 #include "board/internal.h"
@@ -54,7 +55,7 @@ struct PeerGl {
   std::map<std::string, GLuint> programs;  // fragment preamble -> program
   std::string renderer;
   PeerState state;
-  std::map<int32_t, PeerTexture> textures;  // recorded handle -> ours
+  std::map<GrMipMapId_t, PeerTexture> textures;  // recorded handle -> ours
   std::vector<PeerVertex> batch;
   GLenum batchMode = GL_TRIANGLES;
   bool keep = false;
@@ -318,13 +319,13 @@ void FlushBatch(void) {
   p.batch.clear();
 }
 
-void AddVertices(GLenum mode, const GrVertex* v, int n) {
+void AddVertices(GLenum mode, std::initializer_list<const GrVertex*> vertices) {
   PeerGl& p = g_peer;
   if (p.batchMode != mode) FlushBatch();
   p.batchMode = mode;
-  for (int i = 0; i < n; i++)
-    p.batch.push_back(PeerVertex{v[i].x, v[i].y, v[i].r, v[i].g, v[i].b, v[i].a, v[i].oow,
-                                 v[i].tmuvtx[0].sow, v[i].tmuvtx[0].tow});
+  for (const GrVertex* v : vertices)
+    p.batch.push_back(PeerVertex{v->x, v->y, v->r, v->g, v->b, v->a, v->oow,
+                                 v->tmuvtx[0].sow, v->tmuvtx[0].tow});
 }
 
 // The clear value of the board's 16-bit w format (4 bits of exponent over
@@ -345,42 +346,44 @@ void ClearTarget(uint32_t color, uint16_t depth) {
   glClear(GL_COLOR_BUFFER_BIT | (clearDepth ? GL_DEPTH_BUFFER_BIT : 0));
 }
 
-void AllocateTexture(const BoardCall& c) {
+void AllocateTexture(const BoardCall::TexAllocate& r) {
   PeerGl& p = g_peer;
-  const int32_t* a = c.args;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, a[9] == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, a[10] == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S,
+                  r.s_clamp_mode == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T,
+                  r.t_clamp_mode == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                  a[11] == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
+                  r.minfilter_mode == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                  a[12] == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
+                  r.magfilter_mode == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  p.textures[a[15]] = PeerTexture{id, a[2], a[3], a[4]};
+  p.textures[r.result] = PeerTexture{id, r.width, r.height, r.fmt};
 }
 
 // The board's 16-bit texel formats in OpenGL's packed types: ARGB 1555 and
 // ARGB 4444 are BGRA in reversed packing, RGB 565 is RGB.
-void DownloadTexture(const BoardCall& c) {
+void DownloadTexture(const BoardCall::TexDownload& r) {
   PeerGl& p = g_peer;
-  auto it = p.textures.find(c.args[0]);
-  if (it == p.textures.end() || c.texels.empty()) return;
+  const std::vector<uint16_t>& texels = r.src;
+  auto it = p.textures.find(r.mmid);
+  if (it == p.textures.end() || texels.empty()) return;
   const PeerTexture& t = it->second;
   int width = t.width, height = t.height, format = t.format;
-  if ((size_t)width * height != c.texels.size()) return;
+  if ((size_t)width * height != texels.size()) return;
   glBindTexture(GL_TEXTURE_2D, t.id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
   if (format == GR_TEXFMT_RGB_565)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB565, width, height, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
-                 c.texels.data());
+                 texels.data());
   else if (format == GR_TEXFMT_ARGB_4444)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA4, width, height, 0, GL_BGRA,
-                 GL_UNSIGNED_SHORT_4_4_4_4_REV, c.texels.data());
+                 GL_UNSIGNED_SHORT_4_4_4_4_REV, texels.data());
   else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, width, height, 0, GL_BGRA,
-                 GL_UNSIGNED_SHORT_1_5_5_5_REV, c.texels.data());
+                 GL_UNSIGNED_SHORT_1_5_5_5_REV, texels.data());
 }
 
 void ReadFrame(void) {
@@ -394,11 +397,59 @@ void ReadFrame(void) {
       p.kept[(size_t)y * p.width + x] = rows[(size_t)(p.height - 1 - y) * p.width + x] & 0xFFFFFF;
 }
 
-// A recorded grColorCombine or grAlphaCombine: function, factor, local,
-// other, invert.
-BoardCombine CombineOfArgs(const int32_t* a) {
-  return BoardCombine{a[0], a[1], a[2], a[3], a[4] != 0};
+// A recorded grColorCombine or grAlphaCombine as the board keeps it.
+template <class R> BoardCombine CombineOf(const R& r) {
+  return BoardCombine{r.function, r.factor, r.local, r.other, r.invert != 0};
 }
+
+// Each call as OpenGL is sent it: one overload a call of the board's list,
+// so that a call added to the list is not passed over unseen.
+struct PeerCall {
+  PeerGl& p = g_peer;
+  PeerState& s = g_peer.state;
+  void operator()(const BoardCall::Triangle& r) { AddVertices(GL_TRIANGLES, {&r.a, &r.b, &r.c}); }
+  void operator()(const BoardCall::Line& r) { AddVertices(GL_LINES, {&r.v1, &r.v2}); }
+  void operator()(const BoardCall::BufferClear& r) { ClearTarget(r.color, r.depth); }
+  void operator()(const BoardCall::BufferSwap&) {
+    if (p.keep)
+      ReadFrame();
+    else
+      glFinish();
+  }
+  void operator()(const BoardCall::DepthBufferMode& r) { s.depthMode = r.mode; }
+  void operator()(const BoardCall::DepthBufferFunction& r) { s.depthFunc = r.fnc; }
+  void operator()(const BoardCall::DepthMask& r) { s.depthMask = r.enable != 0; }
+  void operator()(const BoardCall::AlphaBlendFunction& r) {
+    int blend[4] = {r.rgb_sf, r.rgb_df, r.alpha_sf, r.alpha_df};
+    std::copy(blend, blend + 4, s.blend);
+  }
+  void operator()(const BoardCall::AlphaTestFunction& r) { s.alphaTest = r.fnc; }
+  // The library's shorthand settings, expanded as the board expands them.
+  void operator()(const BoardCall::AlphaSource& r) { ExpandAlphaSource(r.mode, s.alpha); }
+  void operator()(const BoardCall::ColorCombineFunction& r) {
+    ExpandColorCombineFunction(r.fnc, s.color);
+  }
+  void operator()(const BoardCall::ColorCombine& r) { s.color = CombineOf(r); }
+  void operator()(const BoardCall::AlphaCombine& r) { s.alpha = CombineOf(r); }
+  void operator()(const BoardCall::TexCombine& r) {
+    s.texRgbZero = r.rgb_function == GR_COMBINE_FUNCTION_ZERO;
+    s.texAlphaZero = r.alpha_function == GR_COMBINE_FUNCTION_ZERO;
+  }
+  void operator()(const BoardCall::TexSource& r) {
+    auto it = p.textures.find(r.mmid);
+    s.texture = it == p.textures.end() ? 0 : it->second.id;
+  }
+  void operator()(const BoardCall::TexAllocate& r) { AllocateTexture(r); }
+  void operator()(const BoardCall::TexDownload& r) { DownloadTexture(r); }
+  // One offscreen buffer stands for both: the game draws to the back
+  // buffer and reads nothing back. Idle waits are the swap's.
+  void operator()(const BoardCall::RenderBuffer&) {}
+  void operator()(const BoardCall::SstIdle&) {}
+  // The device's life is the peer's own (OpenPeerGl, ClosePeerGl).
+  template <class R>
+    requires(!R::replayed)
+  void operator()(const R&) {}
+};
 
 }  // namespace
 
@@ -492,64 +543,27 @@ bool ReadPeerGlFrame(std::vector<uint32_t>& pixels, int& width, int& height) {
 
 float MaxOowOfCalls(const std::vector<BoardCall>& calls) {
   float m = 1.0f;
+  auto see = [&m](const GrVertex& v) {
+    if (std::isfinite(v.oow)) m = std::max(m, v.oow);
+  };
   for (const BoardCall& c : calls) {
-    int n = c.kind == BoardCall::kTriangle ? 3 : c.kind == BoardCall::kLine ? 2 : 0;
-    for (int i = 0; i < n; i++)
-      if (std::isfinite(c.v[i].oow)) m = std::max(m, c.v[i].oow);
+    if (c.kind() == BoardCall::kTriangle) {
+      const BoardCall::Triangle& t = c.Get<BoardCall::Triangle>();
+      see(t.a), see(t.b), see(t.c);
+    } else if (c.kind() == BoardCall::kLine) {
+      const BoardCall::Line& l = c.Get<BoardCall::Line>();
+      see(l.v1), see(l.v2);
+    }
   }
   return m;
 }
 
 void ReplayPeerGl(const std::vector<BoardCall>& calls) {
-  PeerGl& p = g_peer;
-  if (!p.open) return;
-  PeerState& s = p.state;
+  if (!g_peer.open) return;
   for (const BoardCall& c : calls) {
-    const int32_t* a = c.args;
     // Every call but drawing ends the batch of the state it was made in.
-    if (c.kind != BoardCall::kTriangle && c.kind != BoardCall::kLine) FlushBatch();
-    switch (c.kind) {
-      case BoardCall::kTriangle: AddVertices(GL_TRIANGLES, c.v, 3); break;
-      case BoardCall::kLine: AddVertices(GL_LINES, c.v, 2); break;
-      case BoardCall::kBufferClear: ClearTarget((uint32_t)a[0], (uint16_t)a[2]); break;
-      case BoardCall::kBufferSwap:
-        if (p.keep)
-          ReadFrame();
-        else
-          glFinish();
-        break;
-      case BoardCall::kDepthBufferMode: s.depthMode = a[0]; break;
-      case BoardCall::kDepthBufferFunction: s.depthFunc = a[0]; break;
-      case BoardCall::kDepthMask: s.depthMask = a[0] != 0; break;
-      case BoardCall::kAlphaBlendFunction: std::copy(a, a + 4, s.blend); break;
-      case BoardCall::kAlphaTestFunction: s.alphaTest = a[0]; break;
-      // The library's shorthand settings, expanded as the board expands them.
-      case BoardCall::kAlphaSource: ExpandAlphaSource(a[0], s.alpha); break;
-      case BoardCall::kColorCombineFunction: ExpandColorCombineFunction(a[0], s.color); break;
-      case BoardCall::kColorCombine: s.color = CombineOfArgs(a); break;
-      case BoardCall::kAlphaCombine: s.alpha = CombineOfArgs(a); break;
-      case BoardCall::kTexCombine:
-        s.texRgbZero = a[1] == GR_COMBINE_FUNCTION_ZERO;
-        s.texAlphaZero = a[3] == GR_COMBINE_FUNCTION_ZERO;
-        break;
-      case BoardCall::kTexSource: {
-        auto it = p.textures.find(a[0]);
-        s.texture = it == p.textures.end() ? 0 : it->second.id;
-        break;
-      }
-      case BoardCall::kTexAllocate: AllocateTexture(c); break;
-      case BoardCall::kTexDownload: DownloadTexture(c); break;
-      // One offscreen buffer stands for both: the game draws to the back
-      // buffer and reads nothing back. Idle waits are the swap's.
-      case BoardCall::kRenderBuffer:
-      case BoardCall::kSstIdle:
-      case BoardCall::kGlideInit:
-      case BoardCall::kGlideShutdown:
-      case BoardCall::kSstQueryHardware:
-      case BoardCall::kSstSelect:
-      case BoardCall::kSstWinOpen:
-      case BoardCall::kSstControl: break;
-    }
+    if (c.kind() != BoardCall::kTriangle && c.kind() != BoardCall::kLine) FlushBatch();
+    std::visit(PeerCall{}, c.record);
   }
   FlushBatch();
 }

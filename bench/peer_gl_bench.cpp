@@ -206,7 +206,7 @@ int main(int argc, char** argv) {
   for (const auto& f : g_game.frames) g_maxOow = std::max(g_maxOow, MaxOowOfCalls(f));
   size_t triangles = 0;
   for (const auto& f : g_game.frames)
-    for (const BoardCall& c : f) triangles += c.kind == BoardCall::kTriangle;
+    for (const BoardCall& c : f) triangles += c.kind() == BoardCall::kTriangle;
   std::printf("%zu recorded frames, %.0f triangles a frame; cores %ld, threads %ld\n",
               g_game.frames.size(), (double)triangles / g_game.frames.size(), cores, threads);
 

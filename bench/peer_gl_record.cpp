@@ -104,8 +104,8 @@ bool RecordAutoPlayGame(long frames, long skip, long keep_every, unsigned seed,
     current.clear();
   };
   for (BoardCall& c : calls) {
-    if (c.kind == BoardCall::kGlideShutdown) break;
-    if (c.kind == BoardCall::kSstIdle) {
+    if (c.kind() == BoardCall::kGlideShutdown) break;
+    if (c.kind() == BoardCall::kSstIdle) {
       if (frame >= 0) finish();
       frame++;
     }

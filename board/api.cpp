@@ -1,8 +1,11 @@
 // The board library's calls: each is recorded when a recorder is set, its
 // values are checked, and the render state, the frame buffer or the
-// texture memory are changed or drawn into.
+// texture memory are changed or drawn into. They reproduce the board's one
+// screen mode (640 by 480, origin lower left, with a w-buffer and a front
+// and back buffer), its compares and blend factors, and the library's
+// shorthand settings as the general combines they stand for; raster.cpp
+// says how the board draws with them.
 #include <algorithm>
-#include <cstring>
 
 #include "board/internal.h"
 #include "board/display_port.h"
@@ -11,10 +14,6 @@ BoardConfig g_boardConfig;
 BoardState g_boardState;
 
 namespace {
-
-void Record1(BoardCall::Kind kind, int32_t a0) {
-  if (g_boardRecorder) RecordBoardCall(kind).args[0] = a0;
-}
 
 bool IsCmp(GrCmpFnc_t f) { return f >= GR_CMP_NEVER && f <= GR_CMP_ALWAYS; }
 bool IsBlend(GrAlphaBlendFnc_t f) {
@@ -39,17 +38,17 @@ void SetCombine(BoardCombine& c, GrCombineFunction_t function, GrCombineFactor_t
 
 // The library needs no start: the board opens with grSstWinOpen.
 void grGlideInit(void) {
-  if (g_boardRecorder) RecordBoardCall(BoardCall::kGlideInit);
+  RecordGlideInit();
 }
 
 void grGlideShutdown(void) {
-  if (g_boardRecorder) RecordBoardCall(BoardCall::kGlideShutdown);
+  RecordGlideShutdown();
   CloseBoardFrame();
   ResetBoardTextures();
 }
 
 FxBool grSstQueryHardware(GrHwConfiguration* hw) {
-  if (g_boardRecorder) RecordBoardCall(BoardCall::kSstQueryHardware);
+  RecordSstQueryHardware(hw);
   int boards = std::clamp(g_boardConfig.boards, 0, GR_MAX_BOARDS);
   hw->num_sst = boards;
   for (int i = 0; i < GR_MAX_BOARDS; i++)
@@ -57,16 +56,12 @@ FxBool grSstQueryHardware(GrHwConfiguration* hw) {
   return boards > 0;
 }
 
-void grSstSelect(int which_sst) { Record1(BoardCall::kSstSelect, which_sst); }
+void grSstSelect(int which_sst) { RecordSstSelect(which_sst); }
 
-FxBool grSstWinOpen(void*, GrScreenResolution_t res, GrScreenRefresh_t ref,
+FxBool grSstWinOpen(void* hWnd, GrScreenResolution_t res, GrScreenRefresh_t ref,
                     GrColorFormat_t cformat, GrOriginLocation_t org_loc, int num_buffers,
                     int num_aux_buffers) {
-  if (g_boardRecorder) {
-    BoardCall& c = RecordBoardCall(BoardCall::kSstWinOpen);
-    int32_t a[] = {res, ref, cformat, org_loc, num_buffers, num_aux_buffers};
-    std::memcpy(c.args, a, sizeof a);
-  }
+  RecordSstWinOpen(hWnd, res, ref, cformat, org_loc, num_buffers, num_aux_buffers);
   // The board offers one mode: 640x480, lower-left origin, ARGB, with a
   // depth buffer; it always keeps a front and a back buffer, so that
   // drawing into the back buffer and swapping works with any count asked.
@@ -81,7 +76,7 @@ FxBool grSstWinOpen(void*, GrScreenResolution_t res, GrScreenRefresh_t ref,
 }
 
 FxBool grSstControl(FxU32 code) {
-  Record1(BoardCall::kSstControl, (int32_t)code);
+  RecordSstControl(code);
   switch (code) {
     case GR_CONTROL_ACTIVATE:
     case GR_CONTROL_DEACTIVATE:
@@ -94,7 +89,7 @@ FxBool grSstControl(FxU32 code) {
 }
 
 void grDepthBufferMode(GrDepthBufferMode_t mode) {
-  Record1(BoardCall::kDepthBufferMode, mode);
+  RecordDepthBufferMode(mode);
   if (mode != GR_DEPTHBUFFER_DISABLE && mode != GR_DEPTHBUFFER_WBUFFER)
     BOARD_REFUSE("grDepthBufferMode", mode);
   else
@@ -102,7 +97,7 @@ void grDepthBufferMode(GrDepthBufferMode_t mode) {
 }
 
 void grDepthBufferFunction(GrCmpFnc_t fnc) {
-  Record1(BoardCall::kDepthBufferFunction, fnc);
+  RecordDepthBufferFunction(fnc);
   if (!IsCmp(fnc))
     BOARD_REFUSE("grDepthBufferFunction", fnc);
   else
@@ -110,12 +105,12 @@ void grDepthBufferFunction(GrCmpFnc_t fnc) {
 }
 
 void grDepthMask(FxBool enable) {
-  Record1(BoardCall::kDepthMask, enable);
+  RecordDepthMask(enable);
   g_boardState.depthMask = enable != 0;
 }
 
 void grRenderBuffer(GrBuffer_t buffer) {
-  Record1(BoardCall::kRenderBuffer, buffer);
+  RecordRenderBuffer(buffer);
   if (buffer != GR_BUFFER_FRONTBUFFER && buffer != GR_BUFFER_BACKBUFFER)
     BOARD_REFUSE("grRenderBuffer", buffer);
   else
@@ -124,10 +119,7 @@ void grRenderBuffer(GrBuffer_t buffer) {
 
 void grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rgb_df,
                           GrAlphaBlendFnc_t alpha_sf, GrAlphaBlendFnc_t alpha_df) {
-  if (g_boardRecorder) {
-    BoardCall& c = RecordBoardCall(BoardCall::kAlphaBlendFunction);
-    c.args[0] = rgb_sf, c.args[1] = rgb_df, c.args[2] = alpha_sf, c.args[3] = alpha_df;
-  }
+  RecordAlphaBlendFunction(rgb_sf, rgb_df, alpha_sf, alpha_df);
   if (!IsBlend(rgb_sf) || !IsBlend(rgb_df) || !IsBlend(alpha_sf) || !IsBlend(alpha_df)) {
     BOARD_REFUSE("grAlphaBlendFunction",
                  !IsBlend(rgb_sf) ? rgb_sf : !IsBlend(rgb_df) ? rgb_df
@@ -135,13 +127,13 @@ void grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rgb_df,
     return;
   }
   // The depth buffer takes the auxiliary memory, so there is no alpha
-  // buffer: the alpha factors are kept but change no pixel.
+  // buffer. kept: the alpha factors are held but change no pixel.
   g_boardState.rgbSrc = rgb_sf, g_boardState.rgbDst = rgb_df;
   g_boardState.alphaSrc = alpha_sf, g_boardState.alphaDst = alpha_df;
 }
 
 void grAlphaTestFunction(GrCmpFnc_t fnc) {
-  Record1(BoardCall::kAlphaTestFunction, fnc);
+  RecordAlphaTestFunction(fnc);
   if (!IsCmp(fnc))
     BOARD_REFUSE("grAlphaTestFunction", fnc);
   else
@@ -193,26 +185,19 @@ bool ExpandColorCombineFunction(GrColorCombineFnc_t fnc, BoardCombine& c) {
 }
 
 void guAlphaSource(GrAlphaSource_t mode) {
-  Record1(BoardCall::kAlphaSource, mode);
+  RecordAlphaSource(mode);
   if (!ExpandAlphaSource(mode, g_boardState.alpha)) BOARD_REFUSE("guAlphaSource", mode);
 }
 
 void guColorCombineFunction(GrColorCombineFnc_t fnc) {
-  Record1(BoardCall::kColorCombineFunction, fnc);
+  RecordColorCombineFunction(fnc);
   if (!ExpandColorCombineFunction(fnc, g_boardState.color))
     BOARD_REFUSE("guColorCombineFunction", fnc);
 }
 
-static void RecordCombine(BoardCall::Kind kind, int32_t a0, int32_t a1, int32_t a2, int32_t a3,
-                          int32_t a4) {
-  if (!g_boardRecorder) return;
-  BoardCall& c = RecordBoardCall(kind);
-  c.args[0] = a0, c.args[1] = a1, c.args[2] = a2, c.args[3] = a3, c.args[4] = a4;
-}
-
 void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
                     GrCombineLocal_t local, GrCombineOther_t other, FxBool invert) {
-  RecordCombine(BoardCall::kColorCombine, function, factor, local, other, invert);
+  RecordColorCombine(function, factor, local, other, invert);
   if (!IsCombine(function, factor, local, other))
     BOARD_REFUSE("grColorCombine", function);
   else
@@ -221,7 +206,7 @@ void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
 
 void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
                     GrCombineLocal_t local, GrCombineOther_t other, FxBool invert) {
-  RecordCombine(BoardCall::kAlphaCombine, function, factor, local, other, invert);
+  RecordAlphaCombine(function, factor, local, other, invert);
   if (!IsCombine(function, factor, local, other))
     BOARD_REFUSE("grAlphaCombine", function);
   else
@@ -231,12 +216,8 @@ void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
 void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgb_function,
                   GrCombineFactor_t rgb_factor, GrCombineFunction_t alpha_function,
                   GrCombineFactor_t alpha_factor, FxBool rgb_invert, FxBool alpha_invert) {
-  if (g_boardRecorder) {
-    BoardCall& c = RecordBoardCall(BoardCall::kTexCombine);
-    int32_t a[] = {tmu, rgb_function, rgb_factor, alpha_function, alpha_factor, rgb_invert,
-                   alpha_invert};
-    std::memcpy(c.args, a, sizeof a);
-  }
+  RecordTexCombine(tmu, rgb_function, rgb_factor, alpha_function, alpha_factor, rgb_invert,
+                   alpha_invert);
   // One texture unit with nothing upstream: it passes its texel on, or
   // nothing at all.
   auto ok = [](GrCombineFunction_t f) {
@@ -257,21 +238,18 @@ void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgb_function,
 // it is. The clear that ends a frame is then drawn band by band with the
 // next frame's triangles, while each band is in the cache.
 void grSstIdle(void) {
-  if (g_boardRecorder) RecordBoardCall(BoardCall::kSstIdle);
+  RecordSstIdle();
 }
 
 void BoardFinish(void) { FlushBoardQueue(); }
 
 void grBufferSwap(int swap_interval) {
-  Record1(BoardCall::kBufferSwap, swap_interval);
+  RecordBufferSwap(swap_interval);
   if (g_boardFrame.open) SwapBoardBuffers(swap_interval);
 }
 
 void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
-  if (g_boardRecorder) {
-    BoardCall& c = RecordBoardCall(BoardCall::kBufferClear);
-    c.args[0] = (int32_t)color, c.args[1] = alpha, c.args[2] = depth;
-  }
+  RecordBufferClear(color, alpha, depth);
   if (!g_boardFrame.open) return;
   const BoardState& s = g_boardState;
   bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
@@ -279,17 +257,11 @@ void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
 }
 
 void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c) {
-  if (g_boardRecorder) {
-    BoardCall& r = RecordBoardCall(BoardCall::kTriangle);
-    r.v[0] = *a, r.v[1] = *b, r.v[2] = *c;
-  }
+  RecordTriangle(a, b, c);
   if (g_boardFrame.open) DrawBoardTriangle(a, b, c);
 }
 
 void grDrawLine(const GrVertex* v1, const GrVertex* v2) {
-  if (g_boardRecorder) {
-    BoardCall& r = RecordBoardCall(BoardCall::kLine);
-    r.v[0] = *v1, r.v[1] = *v2;
-  }
+  RecordLine(v1, v2);
   if (g_boardFrame.open) DrawBoardLine(v1, v2);
 }

@@ -4,6 +4,9 @@
 // so that tests can check what the game sent and benchmarks can replay it.
 #pragma once
 #include <cstdint>
+#include <tuple>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "board/glide.h"
@@ -31,22 +34,70 @@ bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height);
 // and when the buffers are read).
 void BoardFinish(void);
 
-// One recorded board call. Vertices are kept by value.
+// How a recorded call keeps each argument: values as they are, vertices by
+// value, the texels of a download as 16-bit words (filled by the download,
+// which knows how many there are), and nothing of the window, the hardware
+// record or the compression table.
+struct BoardNotKept {};
+template <class T> struct BoardKeptOf { using type = T; };
+template <> struct BoardKeptOf<const GrVertex*> { using type = GrVertex; };
+template <> struct BoardKeptOf<const void*> { using type = std::vector<uint16_t>; };
+template <> struct BoardKeptOf<void*> { using type = BoardNotKept; };
+template <> struct BoardKeptOf<GrHwConfiguration*> { using type = BoardNotKept; };
+template <> struct BoardKeptOf<const GuNccTable*> { using type = BoardNotKept; };
+template <class T> using BoardKept = typename BoardKeptOf<T>::type;
+// Of the results, the handle a texture allocation answers is kept (the
+// replay maps the recording's handles to its own); the yes-or-no answers
+// are not.
+template <class R> using BoardKeptResult =
+    std::conditional_t<std::is_same_v<R, GrMipMapId_t>, GrMipMapId_t, BoardNotKept>;
+
+template <class T> BoardKept<T> BoardKeep(T value) {
+  if constexpr (std::is_same_v<T, const GrVertex*>) return *value;
+  else if constexpr (std::is_pointer_v<T>) return {};
+  else return value;
+}
+
+// The records of the calls gathered into one variant, one call at a time.
+template <class... R> struct BoardRecordList {
+  template <class Next> using Add = BoardRecordList<R..., Next>;
+  using Variant = std::variant<R...>;
+};
+
+// One recorded board call: a record of the call's own type (BoardCall::Name
+// of board/calls.def) with its arguments under their names, as kept, and its
+// result. `call` is the call itself; a replay passes over the calls that are
+// not `replayed`.
 struct BoardCall {
   enum Kind {
-    kTriangle, kLine, kBufferClear, kBufferSwap, kDepthBufferMode, kDepthBufferFunction,
-    kDepthMask, kRenderBuffer, kAlphaBlendFunction, kAlphaTestFunction, kAlphaSource,
-    kColorCombineFunction, kColorCombine, kAlphaCombine, kTexCombine, kTexSource,
-    kTexAllocate, kTexDownload, kSstIdle,
-    // The device's life: recorded for tests, passed over by BoardReplay.
-    kGlideInit, kGlideShutdown, kSstQueryHardware, kSstSelect, kSstWinOpen, kSstControl
+#define BOARD_CALL(Name, Result, Function, ...) k##Name,
+#include "board/calls.def"
   };
-  Kind kind;
-  GrVertex v[3];             // triangle: 3, line: 2
-  int32_t args[16];          // integer arguments in call order; kTexAllocate
-                             // keeps the handle it got in args[15]
-  float fargs[1];            // lod bias of kTexAllocate
-  std::vector<uint16_t> texels;  // kTexDownload: the texels, width*height
+#define BOARD_RECORD(Name, Result, Function, Replayed, ...)                            \
+  struct Name {                                                                        \
+    BOARD_EACH(BOARD_FIELD, __VA_ARGS__)                                               \
+    [[no_unique_address]] BoardKeptResult<Result> result{};                            \
+    static constexpr bool replayed = Replayed;                                         \
+    static constexpr auto call = &::Function;                                          \
+    auto Arguments() const { return std::tie(BOARD_COMMAS(BOARD_NAME, __VA_ARGS__)); } \
+  };
+#define BOARD_CALL(Name, Result, Function, ...) \
+  BOARD_RECORD(Name, Result, Function, true, __VA_ARGS__)
+#define BOARD_DEVICE_CALL(Name, Result, Function, ...) \
+  BOARD_RECORD(Name, Result, Function, false, __VA_ARGS__)
+#include "board/calls.def"
+#undef BOARD_RECORD
+
+  // In the order of the kinds.
+#define BOARD_CALL(Name, Result, Function, ...) ::Add<Name>
+  using Record = BoardRecordList<>
+#include "board/calls.def"
+      ::Variant;
+
+  Record record;
+
+  Kind kind() const { return (Kind)record.index(); }
+  template <class R> const R& Get() const { return std::get<R>(record); }
 };
 
 // While a recorder is set, every call above is appended to it (and still

@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "board/call_list.h"
+
 typedef uint8_t FxU8;
 typedef uint16_t FxU16;
 typedef uint32_t FxU32;
@@ -173,54 +175,8 @@ typedef FxI32 GrTextureFilterMode_t;
 
 struct GuNccTable;  // never used: the game downloads no compressed textures
 
-// Start-up and shut-down.
-void grGlideInit(void);
-void grGlideShutdown(void);
-FxBool grSstQueryHardware(GrHwConfiguration* hwconfig);  // 0: no board
-void grSstSelect(int which_sst);
-// hWnd is the program window (host/win32.h HWND); 0 when it fails.
-FxBool grSstWinOpen(void* hWnd, GrScreenResolution_t res, GrScreenRefresh_t ref,
-                    GrColorFormat_t cformat, GrOriginLocation_t org_loc,
-                    int num_buffers, int num_aux_buffers);
-FxBool grSstControl(FxU32 code);
-
-// Render state.
-void grDepthBufferMode(GrDepthBufferMode_t mode);
-void grDepthBufferFunction(GrCmpFnc_t fnc);
-void grDepthMask(FxBool enable);
-void grRenderBuffer(GrBuffer_t buffer);
-void grAlphaBlendFunction(GrAlphaBlendFnc_t rgb_sf, GrAlphaBlendFnc_t rgb_df,
-                          GrAlphaBlendFnc_t alpha_sf, GrAlphaBlendFnc_t alpha_df);
-void grAlphaTestFunction(GrCmpFnc_t fnc);
-void guAlphaSource(GrAlphaSource_t mode);
-void guColorCombineFunction(GrColorCombineFnc_t fnc);
-void grColorCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
-                    GrCombineLocal_t local, GrCombineOther_t other, FxBool invert);
-void grAlphaCombine(GrCombineFunction_t function, GrCombineFactor_t factor,
-                    GrCombineLocal_t local, GrCombineOther_t other, FxBool invert);
-void grTexCombine(GrChipID_t tmu, GrCombineFunction_t rgb_function,
-                  GrCombineFactor_t rgb_factor, GrCombineFunction_t alpha_function,
-                  GrCombineFactor_t alpha_factor, FxBool rgb_invert, FxBool alpha_invert);
-
-// Frame.
-void grSstIdle(void);
-void grBufferSwap(int swap_interval);
-void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth);
-
-// Drawing, in screen pixels (origin lower left).
-void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c);
-void grDrawLine(const GrVertex* v1, const GrVertex* v2);
-
-// Textures. guTexAllocateMemory answers GR_NULL_MIPMAP_HANDLE when the
-// texture does not fit in the unit's memory or an argument is not one the
-// board supports.
-GrMipMapId_t guTexAllocateMemory(GrChipID_t tmu, FxU8 odd_even_mask, int width, int height,
-                                 GrTextureFormat_t fmt, GrMipMapMode_t mm_mode,
-                                 GrLOD_t smallest_lod, GrLOD_t largest_lod,
-                                 GrAspectRatio_t aspect, GrTextureClampMode_t s_clamp_mode,
-                                 GrTextureClampMode_t t_clamp_mode,
-                                 GrTextureFilterMode_t minfilter_mode,
-                                 GrTextureFilterMode_t magfilter_mode, float lod_bias,
-                                 FxBool trilinear);
-FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable* ncc_table);
-void guTexSource(GrMipMapId_t mmid);
+// The calls, declared from their list (board/calls.def), which says what
+// each one answers.
+#define BOARD_CALL(Name, Result, Function, ...) \
+  Result Function(BOARD_COMMAS(BOARD_PARAMETER, __VA_ARGS__));
+#include "board/calls.def"

@@ -48,6 +48,7 @@ uint32_t SampleBoardTexture(const BoardTexture& tex, float s, float t, bool bili
 // The texel at u, v in 1/128 of a texel (texel centres at 64): bilinear
 // weights of 7 bits each way, each channel (sum of texel * weight products
 // + 8192) >> 14, one rounding. Inline, for the text's span.
+// kept: 7-bit weights and one rounding, as the board filtered; the text shows them.
 inline uint32_t SampleBoardTexel(const BoardTexture& tex, int u, int v, bool bilinear) {
   auto wrap = [](int i, int mask, bool clamp) { return clamp ? std::clamp(i, 0, mask) : i & mask; };
   if (!bilinear) {
@@ -363,5 +364,15 @@ int BoardCellWidth(void);
 // ---- Recorder (record.cpp) ----
 
 extern std::vector<BoardCall>* g_boardRecorder;
-BoardCall& RecordBoardCall(BoardCall::Kind kind);
+// RecordName(arguments) appends the call Name of board/calls.def to the
+// recorder and answers its record, for the call to fill in its result or
+// texels; null when no recorder is set.
+#define BOARD_CALL(Name, Result, Function, ...)                                   \
+  inline BoardCall::Name* Record##Name(BOARD_COMMAS(BOARD_PARAMETER, __VA_ARGS__)) { \
+    if (!g_boardRecorder) return nullptr;                                         \
+    BoardCall& kept = g_boardRecorder->emplace_back(                              \
+        BoardCall{BoardCall::Name{BOARD_COMMAS(BOARD_KEEP, __VA_ARGS__)}});       \
+    return &std::get<BoardCall::Name>(kept.record);                               \
+  }
+#include "board/calls.def"
 void ForgetReplayedTextures(void);

@@ -1,6 +1,8 @@
 // The board's frame buffer: two colour buffers and the depth buffer at the
 // drawn size, their clear, the swap and the showing of the front buffer on
-// the display.
+// the display. It reproduces the board's buffers: colour as 0x00RRGGBB or
+// RGB 565 through the board's 4x4 ordered dither, depth cleared to a value
+// of its 16-bit w format (kept as 1/w in a float; see raster.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -15,6 +17,7 @@ uint8_t g_ditherG[16][256];
 // The board's 4x4 ordered dither: a channel of 8 bits goes to n bits as
 // floor(c * (2^n - 1) / 255 + (m + 0.5) / 16) with m the matrix entry of the
 // pixel, so that a flat colour averages out to its 8-bit value.
+// kept: this matrix and rounding; the 16-bit pictures show them.
 static void BuildDitherTables(void) {
   static const int kMatrix[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
   for (int d = 0; d < 16; d++)
@@ -28,6 +31,7 @@ static void BuildDitherTables(void) {
 // The board's 16-bit w format: 4 bits of exponent over 12 of mantissa, w =
 // (1 + m/4096) * 2^e; 0xFFFF is beyond every drawn point. The depth buffer
 // holds 1/w as a float, far more precise than those 16 bits.
+// kept: 0xFFFF is farther than its w, so the game's clear hides nothing.
 float DepthKeyOfClear(FxU16 depth) {
   if (depth == 0xFFFF) return 0.0f;
   double w = (1.0 + (depth & 0xFFF) / 4096.0) * std::ldexp(1.0, depth >> 12);

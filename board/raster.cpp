@@ -41,6 +41,7 @@ static const double kGuardPixels = 1048576.0;  // 2^20: |X|, |Y| < 2^24 in 1/16 
 static const double kClipPixels = 8192.0;      // the band big triangles are cut to
 
 // An iterated colour or alpha clamped to 0..255 and truncated; NaN gives 0.
+// kept: truncated, not rounded, as the board did; every picture shows it.
 static inline int ClampColour(float v) {
   v = v > 0.0f ? v : 0.0f;
   v = v < 255.0f ? v : 255.0f;
@@ -57,6 +58,8 @@ static bool IsFlatBoardTri(const BoardTri& t) {
 
 // Depth compare of the new point against the stored one, on w: the keys
 // are 1/w, so "w less" is "key greater".
+// kept: less-or-equal lets an equal w pass, so of two points at one depth
+// the one drawn later shows (a triangle drawn again over itself replaces it).
 static inline bool DepthPasses(GrCmpFnc_t f, float key, float stored) {
   switch (f) {
     case GR_CMP_NEVER: return false;
@@ -226,6 +229,7 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
 
 // A screen position in 1/16 pixels, rounded to nearest (ties to even), as
 // llrint rounds, without a call into the library.
+// kept: the board's 1/16-pixel grid; which pixels an edge covers follows it.
 static inline int64_t RoundToGrid(float v) {
   return _mm_cvtsd_si64(_mm_set_sd((double)v * 16.0));
 }
@@ -304,6 +308,7 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
     e.a = sign * (Y[i] - Y[j]);
     e.b = sign * (X[j] - X[i]);
     e.c = sign * (X[i] * Y[j] - X[j] * Y[i]);
+    // kept: the top-left fill rule; a centre on a shared edge is drawn once.
     bool topLeft = e.a > 0 || (e.a == 0 && e.b < 0);
     e.bias = topLeft ? 0 : 1;
     // From one row to the next the bound's numerator moves by s (see EdgeWalk).
@@ -364,6 +369,7 @@ bool SetupBoardTri(const GrVertex& a, const GrVertex& b, const GrVertex& c,
       out.bilinear = minify;
     } else {
       // Texels per pixel at the first vertex decide between the two filters.
+      // kept: one filter for the whole triangle, chosen there.
       double w = 1.0 / (double)a.oow;
       double ds = (out.p[kAttrSow].gx - a.tmuvtx[0].sow * out.p[kAttrOow].gx * w) * w;
       double dt = (out.p[kAttrTow].gy - a.tmuvtx[0].tow * out.p[kAttrOow].gy * w) * w;

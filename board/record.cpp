@@ -8,62 +8,49 @@ std::vector<BoardCall>* g_boardRecorder = nullptr;
 
 void BoardSetRecorder(std::vector<BoardCall>* out) { g_boardRecorder = out; }
 
-BoardCall& RecordBoardCall(BoardCall::Kind kind) {
-  BoardCall call{};
-  call.kind = kind;
-  g_boardRecorder->push_back(std::move(call));
-  return g_boardRecorder->back();
-}
+namespace {
 
 // Recorded handle -> ours, kept from one replay to the next so that the
 // frames of a recording can be replayed one at a time after its set-up.
 // The textures go at shut-down, and their handles with them.
-static std::map<int32_t, GrMipMapId_t> s_replayHandles;
+std::map<GrMipMapId_t, GrMipMapId_t> s_replayHandles;
+
+GrMipMapId_t OurHandle(GrMipMapId_t recorded) {
+  auto it = s_replayHandles.find(recorded);
+  if (recorded == GR_NULL_MIPMAP_HANDLE || it == s_replayHandles.end()) return GR_NULL_MIPMAP_HANDLE;
+  return it->second;
+}
+
+// A kept argument as the call takes it again.
+template <class K> auto Passed(const K& kept) {
+  if constexpr (std::is_same_v<K, GrVertex>) return &kept;
+  else if constexpr (std::is_same_v<K, std::vector<uint16_t>>)
+    return kept.empty() ? nullptr : (const void*)kept.data();
+  else if constexpr (std::is_same_v<K, BoardNotKept>) return nullptr;
+  else return kept;
+}
+
+// Makes the recorded call again, with its recorded arguments.
+template <class R> auto Call(const R& r) {
+  return std::apply([](const auto&... kept) { return R::call(Passed(kept)...); }, r.Arguments());
+}
+
+template <class R> void Replay(const R& r) {
+  if constexpr (R::replayed) Call(r);
+}
+
+// The texture calls give and take handles: the recording's are mapped to
+// the ones this board hands out.
+void Replay(const BoardCall::TexAllocate& r) { s_replayHandles[r.result] = Call(r); }
+void Replay(const BoardCall::TexDownload& r) {
+  guTexDownloadMipMap(OurHandle(r.mmid), Passed(r.src), nullptr);
+}
+void Replay(const BoardCall::TexSource& r) { guTexSource(OurHandle(r.mmid)); }
+
+}  // namespace
 
 void ForgetReplayedTextures(void) { s_replayHandles.clear(); }
 
 void BoardReplay(const std::vector<BoardCall>& calls) {
-  std::map<int32_t, GrMipMapId_t>& handles = s_replayHandles;
-  auto ours = [&](int32_t recorded) {
-    if ((GrMipMapId_t)recorded == GR_NULL_MIPMAP_HANDLE) return GR_NULL_MIPMAP_HANDLE;
-    auto it = handles.find(recorded);
-    return it == handles.end() ? GR_NULL_MIPMAP_HANDLE : it->second;
-  };
-  for (const BoardCall& c : calls) {
-    const int32_t* a = c.args;
-    switch (c.kind) {
-      case BoardCall::kTriangle: guDrawTriangleWithClip(&c.v[0], &c.v[1], &c.v[2]); break;
-      case BoardCall::kLine: grDrawLine(&c.v[0], &c.v[1]); break;
-      case BoardCall::kBufferClear:
-        grBufferClear((GrColor_t)a[0], (GrAlpha_t)a[1], (FxU16)a[2]);
-        break;
-      case BoardCall::kBufferSwap: grBufferSwap(a[0]); break;
-      case BoardCall::kDepthBufferMode: grDepthBufferMode(a[0]); break;
-      case BoardCall::kDepthBufferFunction: grDepthBufferFunction(a[0]); break;
-      case BoardCall::kDepthMask: grDepthMask(a[0]); break;
-      case BoardCall::kRenderBuffer: grRenderBuffer(a[0]); break;
-      case BoardCall::kAlphaBlendFunction: grAlphaBlendFunction(a[0], a[1], a[2], a[3]); break;
-      case BoardCall::kAlphaTestFunction: grAlphaTestFunction(a[0]); break;
-      case BoardCall::kAlphaSource: guAlphaSource(a[0]); break;
-      case BoardCall::kColorCombineFunction: guColorCombineFunction(a[0]); break;
-      case BoardCall::kColorCombine: grColorCombine(a[0], a[1], a[2], a[3], a[4]); break;
-      case BoardCall::kAlphaCombine: grAlphaCombine(a[0], a[1], a[2], a[3], a[4]); break;
-      case BoardCall::kTexCombine: grTexCombine(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
-      case BoardCall::kTexSource: guTexSource(ours(a[0])); break;
-      case BoardCall::kTexAllocate:
-        handles[a[15]] = guTexAllocateMemory(a[0], (FxU8)a[1], a[2], a[3], a[4], a[5], a[6], a[7],
-                                             a[8], a[9], a[10], a[11], a[12], c.fargs[0], a[13]);
-        break;
-      case BoardCall::kTexDownload:
-        guTexDownloadMipMap(ours(a[0]), c.texels.empty() ? nullptr : c.texels.data(), nullptr);
-        break;
-      case BoardCall::kSstIdle: grSstIdle(); break;
-      case BoardCall::kGlideInit:
-      case BoardCall::kGlideShutdown:
-      case BoardCall::kSstQueryHardware:
-      case BoardCall::kSstSelect:
-      case BoardCall::kSstWinOpen:
-      case BoardCall::kSstControl: break;
-    }
-  }
+  for (const BoardCall& c : calls) std::visit([](const auto& r) { Replay(r); }, c.record);
 }

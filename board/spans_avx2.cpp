@@ -3,7 +3,8 @@
 // of one colour (the bricks) and bilinear text. Same operations in the same
 // order as the four-wide loops of spans.cpp and ShadeBoardPixel, so
 // the same picture. Built with -mavx2 and without contraction of
-// multiply-adds.
+// multiply-adds. They reproduce what spans.cpp lists: the board's w-buffer
+// less-or-equal with depth writes and its source-alpha blending.
 #include <immintrin.h>
 
 #include <cstring>

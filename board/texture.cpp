@@ -1,12 +1,13 @@
 // Texture memory and texel fetch. Each texture unit has BOARD_TMU_BYTES of
-// memory, handed out front to back and never given back before shut-down,
-// as the game's textures live as long as the device. One level per texture
-// (the game uses no mipmaps); texels are kept decoded to 0xAARRGGBB so that
-// filtering reads them directly.
+// memory, handed out front to back (kept: never given back before
+// shut-down, as the game's textures live as long as the device). One level
+// per texture (the game uses no mipmaps); texels are kept decoded to
+// 0xAARRGGBB so that filtering reads them directly. It reproduces the
+// board's 16-bit texel formats (ARGB 1555, RGB 565, ARGB 4444, widened by
+// bit replication) and its filtering: point sampled, or bilinear with 7-bit
+// weights and texel centres at half texels, wrapped or clamped at the border.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-
 
 #include "board/internal.h"
 
@@ -64,16 +65,11 @@ GrMipMapId_t guTexAllocateMemory(GrChipID_t tmu, FxU8 odd_even_mask, int width, 
                                  GrTextureFilterMode_t minfilter_mode,
                                  GrTextureFilterMode_t magfilter_mode, float lod_bias,
                                  FxBool trilinear) {
-  BoardCall* rec = nullptr;
-  if (g_boardRecorder) {
-    rec = &RecordBoardCall(BoardCall::kTexAllocate);
-    int32_t a[] = {tmu,          odd_even_mask, width,          height,        fmt,
-                   mm_mode,      smallest_lod,  largest_lod,    aspect,        s_clamp_mode,
-                   t_clamp_mode, minfilter_mode, magfilter_mode, trilinear};
-    std::memcpy(rec->args, a, sizeof a);
-    rec->fargs[0] = lod_bias;
-    rec->args[15] = (int32_t)GR_NULL_MIPMAP_HANDLE;
-  }
+  BoardCall::TexAllocate* rec =
+      RecordTexAllocate(tmu, odd_even_mask, width, height, fmt, mm_mode, smallest_lod,
+                        largest_lod, aspect, s_clamp_mode, t_clamp_mode, minfilter_mode,
+                        magfilter_mode, lod_bias, trilinear);
+  if (rec) rec->result = GR_NULL_MIPMAP_HANDLE;
   auto refuse = [](const char* what, long value) {
     // A texture the board cannot hold is the caller's to handle, not a
     // fault of the board: only values outside the board's are loud.
@@ -117,20 +113,17 @@ GrMipMapId_t guTexAllocateMemory(GrChipID_t tmu, FxU8 odd_even_mask, int width, 
   t.minBilinear = minfilter_mode == GR_TEXTUREFILTER_BILINEAR;
   t.magBilinear = magfilter_mode == GR_TEXTUREFILTER_BILINEAR;
   t.argb.assign((size_t)w * h, DecodeTexel(0, fmt));
-  if (rec) rec->args[15] = (int32_t)id;
+  if (rec) rec->result = id;
   return id;
 }
 
-FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable*) {
+FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable* ncc_table) {
   BoardTexture* t = mmid < BOARD_MAX_TEXTURES && g_boardTextures[mmid].used
                         ? &g_boardTextures[mmid] : nullptr;
-  if (g_boardRecorder) {
-    BoardCall& c = RecordBoardCall(BoardCall::kTexDownload);
-    c.args[0] = (int32_t)mmid;
-    if (t && src) {
-      const uint16_t* p = (const uint16_t*)src;
-      c.texels.assign(p, p + t->argb.size());
-    }
+  BoardCall::TexDownload* rec = RecordTexDownload(mmid, src, ncc_table);
+  if (rec && t && src) {
+    const uint16_t* p = (const uint16_t*)src;
+    rec->src.assign(p, p + t->argb.size());
   }
   if (!t || !src) return FXFALSE;
   FlushBoardQueue();  // queued triangles may still read the old texels
@@ -141,7 +134,7 @@ FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable*
 }
 
 void guTexSource(GrMipMapId_t mmid) {
-  if (g_boardRecorder) RecordBoardCall(BoardCall::kTexSource).args[0] = (int32_t)mmid;
+  RecordTexSource(mmid);
   if (mmid == GR_NULL_MIPMAP_HANDLE) {
     g_boardState.texture = nullptr;
     return;

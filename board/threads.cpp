@@ -9,6 +9,8 @@
 // triangles to set up and then bands to draw, one at a time, and draws a
 // band's commands in queue order, so each pixel sees the same operations in
 // the same order as on one thread: the pictures are the same to the bit.
+// kept: the order the commands were sent in; translucent faces and ties at
+// one depth show it.
 //
 // Cells kept from one frame to the next: a band whose commands start with
 // a clear of its colour and depth draws a picture that depends on its

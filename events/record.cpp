@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "files/exit_status.h"
 #include "host/dinput.h"
 #include "host/host.h"
 #include "events/script_input.h"
@@ -59,7 +60,7 @@ long BeginLine(void) {
 }
 
 void FinishRecordingAtExit(void) {
-  if (!StopRecording()) std::_Exit(1);  // a demo asked for and not written is a failure
+  if (!StopRecording()) files::MarkExitFailure();  // a demo asked for and not written is a failure
 }
 
 // The options of the recorded run, on one comment line whatever they hold.

@@ -6,13 +6,13 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
-#include "host/dinput.h"
 #include "events/record.h"
+#include "files/input_file.h"
+#include "files/printable.h"
+#include "host/dinput.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
 
@@ -232,7 +232,8 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
       events.push_back(e);
     }
     if (!ok) {
-      error = name + ":" + std::to_string(number) + ": " + why;
+      // The reason quotes the line's words: shown bounded and printable.
+      error = files::Printable(name) + ":" + std::to_string(number) + ": " + files::Printable(why);
       return false;
     }
   }
@@ -247,16 +248,16 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
 }
 
 bool LoadScript(const std::string& path, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  // A folder opens like a file and then reads as empty: refuse it too.
-  std::error_code ec;
-  if (!file || std::filesystem::is_directory(path, ec)) {
-    error = "cannot read the input file \"" + path + "\"";
+  // A regular file only (a FIFO or a device is refused, not waited on or
+  // read without end), and of a bounded size, far above a demo of hours of
+  // play (some 10 MB an hour).
+  const size_t kLargestScript = 256u << 20;
+  std::string text, why;
+  if (!files::ReadInputFile(path, kLargestScript, text, why)) {
+    error = "cannot read the input file \"" + files::Printable(path) + "\": " + why;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  return ParseScript(text.str(), path, error);
+  return ParseScript(text, path, error);
 }
 
 void QueueScriptEvents(long frame) {

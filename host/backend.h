@@ -1,93 +1,50 @@
-// What a window-system back-end gives the window layer, and what it may
-// call of it. One back-end is linked into a program: host/sdl/ on Linux,
-// host/win32/ on Windows. This header names no type of any window system,
-// so that a back-end can include its system's own headers beside it.
+// The window system under the host: one back-end, chosen once at start-up.
+// A back-end owns the program window and whatever the window system needs;
+// the host's window layer, console and display above it are the same for
+// every one. host/headless/ keeps everything in memory; host/sdl/ is the
+// real window through SDL2. A back-end for another system (a browser
+// canvas, a native desktop window) implements these same calls.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "board/display_port.h"
+#include "events/event.h"
 
-// --- The back-end: the system's window. None of these is called headless ---
-bool BackendStart(std::string& error);
-// At process exit, after the screenshot: the window system is let go.
-void BackendQuit(void);
-void BackendCreateWindow(const char* title, int width, int height);
-void BackendShowWindow(void);
-void BackendDestroyWindow(void);
-void BackendGetClientSize(int& width, int& height);
-void BackendGetWindowPosition(int& x, int& y);
-// Takes every pending system event and turns it into messages and mouse
-// events. wait_ms > 0 waits that long for a first event (when nothing is
-// animating).
-void BackendPumpEvents(int wait_ms);
-void BackendShowMessageBox(const char* caption, const char* text);
-// Shows the console or the 3D frame, whichever is up now.
-void BackendPresentConsoleIfShown(void);
-// Shows a 3D frame scaled to fit with its 4:3 shape kept; with vsync it
-// then keeps the 60 Hz pace (WaitRetrace). `changed` and `count` as for
-// DisplayPresent.
-void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-                         bool vsync, const DisplayRect* changed, int count);
-
-// Where a 4:3 picture fits into the client area, centred.
-struct PictureRect {
-  int x, y, w, h;
+struct Backend {
+  // Opens the window system and makes the program window, hidden, with a
+  // client area of width by height. On failure, a one-line reason.
+  bool (*start)(const char* title, int width, int height, std::string& error);
+  // Closes the window and the window system (at the very end of a run).
+  void (*finish)(void);
+  // Gives the window made at the start its title; makes a window anew
+  // after one was destroyed. False when it cannot.
+  bool (*create_window)(const char* title, int width, int height, std::string& error);
+  // Shows the window; width, height, x and y get its client size and
+  // position as the window system placed it.
+  void (*show_window)(int& width, int& height, int& x, int& y);
+  void (*destroy_window)(void);
+  // Takes the window system's pending events, waiting up to wait_ms for a
+  // first one, and hands each on to `put` as an input event, in order.
+  void (*pump_events)(int wait_ms, void (*put)(const InputEvent& event));
+  // The console's pixels (0x00RRGGBB rows, top first) are what the window
+  // shows; `changed`: they changed since the last call.
+  void (*show_console)(const uint32_t* pixels, int width, int height, bool changed);
+  // Shows a 3D frame (as for DisplayPresent) scaled to fit with its 4:3
+  // shape kept; `changed` and `count` as there.
+  void (*show_frame)(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                     const DisplayRect* changed, int count);
+  // Sleeps to the next tick of the display's 60 Hz pace.
+  void (*wait_retrace)(void);
+  // The pointer is the game's (hidden, relative motion only) or the player's.
+  void (*capture_pointer)(bool captured);
+  // A message box over the window; false when none could be shown.
+  bool (*message_box)(const char* caption, const char* text);
+  // Milliseconds of the window system's own clock.
+  uint32_t (*milliseconds)(void);
 };
-inline PictureRect FitFourThree(int client_w, int client_h) {
-  int w = client_w, h = client_w * 3 / 4;
-  if (h > client_h) {
-    h = client_h;
-    w = client_h * 4 / 3;
-  }
-  return PictureRect{(client_w - w) / 2, (client_h - h) / 2, w, h};
-}
 
-// --- The back-end: the system's clock and the console's font, headless too ---
-// Milliseconds of a steady clock, from any fixed start.
-int64_t BackendMilliseconds(void);
-// The console's fixed-pitch font: its cell (height and advance), ascent,
-// descent and leading, and black text on white drawn into 0x00RRGGBB rows.
-struct ConsoleFontMetrics {
-  int cell_height, advance, ascent, descent, external_leading;
-};
-bool ConsoleFontLoad(std::string& error);
-bool ConsoleFontMeasure(ConsoleFontMetrics& metrics);
-// Draws `length` characters with the cell's top left at (x, y), clipped to
-// the surface of width by height pixels; false when it cannot.
-bool ConsoleFontDraw(const char* text, int length, int x, int y, uint32_t* pixels, int width,
-                     int height);
-
-// --- What a back-end calls of the window layer ---
-// The message codes a back-end posts itself; the same as the system's.
-enum : unsigned { kMessageMove = 0x0003, kMessageSize = 0x0005, kMessageClose = 0x0010 };
-void PostWindowMessage(unsigned message, uintptr_t wparam, intptr_t lparam);
-// A key (virtual-key code) went down or up.
-void PostKeyEvent(int vk, bool down);
-// The window gained or lost the focus; buttons_down: bit n for mouse button n.
-void PostFocusChange(bool gained, unsigned buttons_down);
-bool WindowHasFocus(void);
-// lParam of WM_SIZE or WM_MOVE: the width (or x) in the low word, the height
-// (or y) in the high one, each cut to 16 bits as LOWORD and HIWORD read them.
-inline intptr_t PackWords(long low, long high) {
-  return static_cast<intptr_t>((high & 0xffff) << 16 | (low & 0xffff));
-}
-// Makes the console surface width by height (the client area).
-void ConsoleResize(int width, int height);
-// The console's pixels, 0x00RRGGBB rows top first, and their count per row.
-const uint32_t* ConsolePixels(int& width, int& height);
-// True once after each change of the console's pixels.
-bool ConsoleTakeDirty(void);
-bool DisplayIsOpen(void);
-bool DisplayIsActive(void);
-// Sleeps to the next tick of the window's own 60 Hz pace.
-void WaitRetrace(void);
-// The mouse device's feed (host/dinput.h tells the rules): a button or
-// wheel event at its offset, and pointer motion.
-enum : uint32_t { kMouseWheel = 8, kMouseButton0 = 12 };
-void DiQueueEvent(uint32_t ofs, long data);
-void DiQueueMotion(long dx, long dy);
-bool DiIsAcquired(void);
-// While a demo plays it is the game's only input (events/record.h).
-bool DemoIsPlaying(void);
+const Backend& HeadlessBackend(void);
+const Backend& SdlBackend(void);
+const Backend& Win32Backend(void);  // the Windows build's, in place of SDL's

@@ -1,17 +1,17 @@
 #include "host/clock.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "events/record.h"
-#include "host/backend.h"
 
 namespace {
 long g_step = -1;
 long g_virtual = 0;
 bool g_first = true;
-const int64_t g_start = BackendMilliseconds();
+const auto g_start = std::chrono::steady_clock::now();
 
-// The clock of this run: virtual with a step, else the system's steady clock.
+// The clock of this run: virtual with a step, else the steady clock.
 long ReadRunClock(void) {
   if (g_step >= 0) {
     if (g_first) {
@@ -21,7 +21,9 @@ long ReadRunClock(void) {
     g_virtual += g_step;
     return g_virtual;
   }
-  return static_cast<long>(BackendMilliseconds() - g_start);
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now() - g_start)
+                               .count());
 }
 }  // namespace
 

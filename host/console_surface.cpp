@@ -1,12 +1,12 @@
 // The console: the window's client area as a surface of pixels, white,
-// on which text is drawn black in the back-end's fixed-pitch font. It keeps
-// only pixels; the game keeps no text. Headless the surface lives in memory
-// alike.
+// on which text is drawn black in a fixed-pitch font. It keeps only pixels;
+// the game keeps no text. Headless the surface lives in memory alike.
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/console_font.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
@@ -14,8 +14,8 @@
 namespace {
 const uint32_t kWhite = 0x00FFFFFF;
 
-bool g_fontLoaded = false;
-ConsoleFontMetrics g_metrics = {16, 8, 13, 3, 0};  // until the font is loaded
+bool g_fontOpen = false;
+ConsoleFontMetrics g_metrics = {};
 std::vector<uint32_t> g_pixels;
 int g_width = 0, g_height = 0;
 bool g_dirty = true;
@@ -23,14 +23,34 @@ ConsoleState g_state = {};
 
 HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
+
+// The text cell (16 pixels, no leading, without a font); the font's line
+// skip beyond the cell is the leading.
+int g_cellHeight = 16;
+int g_externalLeading = 0;
+
+// Draws a run of pixels with its top left at (x, y), clipped to the surface.
+void BlitRun(const std::vector<uint32_t>& run, int run_w, int run_h, int x, int y) {
+  for (int row = 0; row < run_h; row++) {
+    int sy = y + row;
+    if (sy < 0 || sy >= g_height) continue;
+    uint32_t* dst = &g_pixels[static_cast<size_t>(sy) * g_width];
+    for (int col = 0; col < run_w; col++) {
+      int sx = x + col;
+      if (sx < 0 || sx >= g_width) continue;
+      dst[sx] = run[static_cast<size_t>(row) * run_w + col];
+    }
+  }
+}
 }  // namespace
 
 bool ConsoleLoadFont(std::string& error) {
-  if (g_fontLoaded) return true;
-  if (!ConsoleFontLoad(error)) return false;
-  g_fontLoaded = ConsoleFontMeasure(g_metrics);
-  if (!g_fontLoaded) error = "the console font cannot be measured";
-  return g_fontLoaded;
+  if (g_fontOpen) return true;
+  if (!OpenConsoleFont(g_metrics, error)) return false;
+  g_fontOpen = true;
+  g_cellHeight = std::max(g_metrics.cell_height, 1);
+  g_externalLeading = std::max(g_metrics.line_skip - g_cellHeight, 0);
+  return true;
 }
 
 void ConsoleClear(int width, int height) {
@@ -52,7 +72,7 @@ void ConsoleResize(int width, int height) {
   g_pixels.assign(static_cast<size_t>(width) * height, kWhite);
   g_width = width;
   g_height = height;
-  int line = g_metrics.cell_height + g_metrics.external_leading;
+  int line = g_cellHeight + g_externalLeading;
   int shift = (height / line - old_height / line) * line;
   for (int y = 0; y < old_height; y++) {
     int ny = y + shift;
@@ -92,24 +112,28 @@ HGDIOBJ GetStockObject(int object) {
 HGDIOBJ SelectObject(HDC, HGDIOBJ) { return &g_stockFixedFont; }
 
 BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
-  if (!g_fontLoaded) return FALSE;
-  tm->tmHeight = g_metrics.cell_height;
+  if (!g_fontOpen) return FALSE;
+  tm->tmHeight = g_cellHeight;
   tm->tmAscent = g_metrics.ascent;
   tm->tmDescent = g_metrics.descent;
   tm->tmInternalLeading = 0;
-  tm->tmExternalLeading = g_metrics.external_leading;
+  tm->tmExternalLeading = g_externalLeading;
   tm->tmAveCharWidth = g_metrics.advance;
   tm->tmMaxCharWidth = g_metrics.advance;
   return TRUE;
 }
 
 BOOL TextOutA(HDC, int x, int y, LPCSTR text, int length) {
-  if (!g_fontLoaded || !text || length < 0) return FALSE;
+  if (!g_fontOpen || !text || length < 0) return FALSE;
   g_state.last_text_x = x;
   g_state.last_text_y = y;
   g_state.text_outs++;
   if (length == 0) return TRUE;
-  if (!ConsoleFontDraw(text, length, x, y, g_pixels.data(), g_width, g_height)) return FALSE;
+  static std::vector<uint32_t> run;
+  int run_w = 0, run_h = 0;
+  if (!DrawConsoleText(std::string(text, static_cast<size_t>(length)), run, run_w, run_h))
+    return FALSE;
+  BlitRun(run, run_w, run_h, x, y);
   g_dirty = true;
   return TRUE;
 }

@@ -3,12 +3,12 @@
 #include "board/display_port.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
+#include "files/exit_status.h"
+#include "files/printable.h"
 #include "host/host.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
@@ -54,49 +54,35 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
                     const DisplayRect* changed, int count) {
   if (!top_row || width <= 0 || height <= 0) return;
   if (!g_platformConfig.screenshot_file.empty()) KeepFrame(top_row, width, height, pitch);
-  if (g_platformConfig.headless) return;
   bool reaches = DisplayIsActive();
   // What changed is told against the frame presented before: of use only
   // when that one reached the window too.
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
-  if (reaches) {
-    BackendPresentFrame(top_row, width, height, pitch, vsync, changed, count);
-  } else if (vsync) {
-    // Handed back to the desktop: nothing is shown, but the swap still
-    // keeps the pace of the display.
-    WaitRetrace();
-  }
+  if (reaches) Platform().show_frame(top_row, width, height, pitch, changed, count);
+  // Handed back to the desktop nothing is shown, but the swap still keeps
+  // the pace of the display.
+  if (vsync) Platform().wait_retrace();
 }
 
 }  // namespace
 
 const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive};
 
-// A swap more than a tick late starts the count anew rather than hurrying
-// to catch up.
-void WaitRetrace(void) {
-  using Clock = std::chrono::steady_clock;
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  static Clock::time_point next{};
-  auto now = Clock::now();
-  if (now > next + kPeriod) next = now;
-  next += kPeriod;
-  std::this_thread::sleep_until(next);
-}
-
 void PlatformFinish(void) {
   const std::string& path = g_platformConfig.screenshot_file;
   if (path.empty()) return;
+  // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr, "quibbletronix: no frame was shown, so no screenshot was written to %s\n",
-                 path.c_str());
+    std::fprintf(stderr,
+                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
+                 files::Printable(path).c_str());
+    files::MarkExitFailure();
     return;
   }
   std::string error;
   if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    std::fflush(nullptr);
-    std::_Exit(1);  // a screenshot that was asked for and not written is a failure
+    files::MarkExitFailure();
   }
 }

@@ -18,6 +18,8 @@ extern PlatformConfig g_platformConfig;
 bool PlatformStart(std::string& error);
 // Writes the screenshot when one was asked for; runs at process exit.
 void PlatformFinish(void);
+// The fault of the window system that ended the run, if one did.
+bool PlatformFault(std::string& message);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

@@ -1,14 +1,50 @@
-// Starting the platform layers before the game, finishing them at exit.
+// Starting the platform layers before the game, finishing them after it:
+// the back-end is chosen here, once.
 #include <cstdlib>
 
+#include "board/display_port.h"
+#include "host/backend.h"
 #include "host/host.h"
 #include "host/window_layer.h"
 
+namespace {
+const Backend* g_backend = nullptr;
+std::string g_fault;  // the first fault of the window system, for the shell
+}  // namespace
+
+const Backend& Platform(void) { return g_backend ? *g_backend : HeadlessBackend(); }
+
 bool PlatformStart(std::string& error) {
+  g_fault.clear();
   if (!ConsoleLoadFont(error)) return false;
+#ifdef _WIN32
+  const Backend& window_system = Win32Backend();
+#else
+  const Backend& window_system = SdlBackend();
+#endif
+  g_backend = g_platformConfig.headless ? &HeadlessBackend() : &window_system;
+  if (!g_backend->start("", g_platformConfig.client_width, g_platformConfig.client_height,
+                        error)) {
+    g_backend = nullptr;
+    return false;
+  }
   SetDisplayPort(&kHostDisplay);
-  if (!g_platformConfig.headless && !BackendStart(error)) return false;
-  std::atexit(BackendQuit);  // runs last: the window goes after the screenshot
-  std::atexit(PlatformFinish);
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    std::atexit([] { Platform().finish(); });  // runs last: the window goes after the screenshot
+    std::atexit(PlatformFinish);
+  }
   return true;
+}
+
+void FailPlatform(const std::string& message) {
+  if (!g_fault.empty()) return;
+  g_fault = message;
+  PostQuitMessage(1);
+}
+
+bool PlatformFault(std::string& message) {
+  message = g_fault;
+  return !g_fault.empty();
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <deque>
 
+#include "host/backend.h"
 #include "host/dinput.h"
 #include "host/host.h"
 #include "events/record.h"
@@ -25,7 +26,7 @@ bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
 bool g_pumping = false;  // inside the pump of PeekMessageA
 
-DWORD MessageTime(void) { return static_cast<DWORD>(BackendMilliseconds()); }
+DWORD MessageTime(void) { return Platform().milliseconds(); }
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -79,6 +80,61 @@ void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
 
 void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
 
+void TakeInputEvent(const InputEvent& e) {
+  switch (e.kind) {
+    case EventKind::kKey:
+      PostKeyEvent(e.code, e.down);
+      break;
+    case EventKind::kMouse:
+      if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
+      if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
+      break;
+    case EventKind::kMotion:
+      DiQueueMotion(e.x, e.y);
+      break;
+    case EventKind::kWheel:
+      DiQueueEvent(DIMOFS_Z, e.x);
+      break;
+    case EventKind::kButton:
+      DiQueueEvent(DIMOFS_BUTTON0 + e.code, e.down ? 0x80 : 0);
+      break;
+    case EventKind::kFocus:
+      PostFocusChange(e.down, e.held);
+      break;
+    case EventKind::kSize:
+      ConsoleResize(static_cast<int>(e.x), static_cast<int>(e.y));
+      PostWindowMessage(WM_SIZE, 0, PackWords(e.x, e.y));
+      break;
+    case EventKind::kMove:
+      PostWindowMessage(WM_MOVE, 0, PackWords(e.x, e.y));
+      break;
+    case EventKind::kClose:
+      PostWindowMessage(WM_CLOSE, 0, 0);
+      break;
+    case EventKind::kClock:
+    case EventKind::kSeed:
+      break;  // taken by the clock and the start-up
+  }
+}
+
+namespace {
+// While a demo plays it is the game's only input: the player's keys, mouse,
+// focus and window changes are left out, but closing the window still ends
+// the run.
+void TakeWindowSystemEvent(const InputEvent& e) {
+  if (DemoIsPlaying() && e.kind != EventKind::kClose) return;
+  TakeInputEvent(e);
+}
+
+// The console is what the window shows while the 3D display is not.
+void ShowConsoleIfShown(void) {
+  if (DisplayIsActive()) return;
+  int w, h;
+  const uint32_t* pixels = ConsolePixels(w, h);
+  Platform().show_console(pixels, w, h, ConsoleTakeDirty());
+}
+}  // namespace
+
 bool WindowHasFocus(void) { return g_focus; }
 long MessagePassCount(void) { return g_passes; }
 
@@ -95,7 +151,12 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_exists = true;
   g_focus = false;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
-  if (!g_platformConfig.headless) BackendCreateWindow(window_name, width, height);
+  std::string error;
+  if (!Platform().create_window(window_name, width, height, error)) {
+    g_exists = false;
+    FailPlatform(error);
+    return nullptr;
+  }
   ConsoleClear(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
@@ -105,12 +166,8 @@ BOOL ShowWindow(HWND, int) {
   if (!g_exists) return FALSE;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
-  if (!g_platformConfig.headless) {
-    BackendShowWindow();
-    BackendGetClientSize(width, height);
-    BackendGetWindowPosition(x, y);
-    ConsoleResize(width, height);
-  }
+  Platform().show_window(width, height, x, y);
+  ConsoleResize(width, height);
   // Showing a new window activates it, then sizes and places it.
   ChangeFocus(true, 0, true);
   SendWindowMessage(WM_SIZE, 0, PackWords(width, height));
@@ -119,7 +176,7 @@ BOOL ShowWindow(HWND, int) {
 }
 
 BOOL UpdateWindow(HWND) {
-  if (!g_platformConfig.headless) BackendPresentConsoleIfShown();
+  ShowConsoleIfShown();
   return TRUE;
 }
 
@@ -128,7 +185,7 @@ BOOL DestroyWindow(HWND) {
   SendWindowMessage(WM_DESTROY, 0, 0);
   g_exists = false;
   g_focus = false;
-  if (!g_platformConfig.headless) BackendDestroyWindow();
+  Platform().destroy_window();
   return TRUE;
 }
 
@@ -140,13 +197,15 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
   if (g_exists) {
     g_pumping = true;
     QueueScriptEvents(pass);
-    if (!g_platformConfig.headless) {
-      // With no 3D display up nothing animates: wait a little for events
-      // instead of spinning.
-      bool idle = g_queue.empty() && !DisplayIsOpen();
-      BackendPumpEvents(idle ? 10 : 0);
-      BackendPresentConsoleIfShown();
-    }
+    // With no 3D display up nothing animates: wait a little for events
+    // instead of spinning.
+    bool idle = g_queue.empty() && !DisplayIsOpen();
+    Platform().pump_events(idle ? 10 : 0, TakeWindowSystemEvent);
+    // The pointer is the game's while the mouse device is acquired and the
+    // 3D display is up and no demo plays; otherwise the player has it back.
+    Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
+                               !DemoIsPlaying());
+    ShowConsoleIfShown();
     if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
     g_pumping = false;
     FlushRecording();
@@ -178,11 +237,10 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
-  if (g_platformConfig.headless || !g_exists) {
-    std::fprintf(stderr, "%s\n", text);
+  ShowConsoleIfShown();  // the lines printed so far show behind the box
+  if (!g_exists || !Platform().message_box(caption, text)) {
+    std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
     std::fflush(stderr);
-  } else {
-    BackendShowMessageBox(caption, text);
   }
   return 1;  // IDOK
 }

@@ -1,46 +1,34 @@
-// PNG writing through libpng.
+// PNG writing: encoded into memory first (png_encode.h), then into the
+// file through the files room: a file is replaced only by a whole picture,
+// and nothing is removed that the program did not make.
 #include "host/png_write.h"
 
-#include <png.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
+
+#include "files/output_file.h"
+#include "files/printable.h"
+#include "host/png_encode.h"
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height,
               std::string& error) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = "cannot write the screenshot " + path + ": " + std::strerror(errno);
+  const std::string failed = "cannot write the screenshot \"" + files::Printable(path) + "\": ";
+  std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < static_cast<size_t>(width) * height; i++) {
+    rgb[i * 3 + 0] = static_cast<uint8_t>(pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<uint8_t>(pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<uint8_t>(pixels[i]);
+  }
+  std::vector<uint8_t> png;
+  std::string why;
+  if (!EncodePng(rgb.data(), width, height, png, why)) {
+    error = failed + why;
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-  bool ok = png && info;
-  if (ok && setjmp(png_jmpbuf(png))) ok = false;
-  if (ok) {
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; y++) {
-      const uint32_t* src = pixels + static_cast<size_t>(y) * width;
-      for (int x = 0; x < width; x++) {
-        row[x * 3 + 0] = static_cast<png_byte>(src[x] >> 16);
-        row[x * 3 + 1] = static_cast<png_byte>(src[x] >> 8);
-        row[x * 3 + 2] = static_cast<png_byte>(src[x]);
-      }
-      png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
+  files::OutputFile out;
+  if (out.Open(path, why)) {
+    out.Write(png.data(), png.size());
+    if (out.Close(why)) return true;
   }
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok) {
-    error = "cannot write the screenshot " + path;
-    std::remove(path.c_str());
-  }
-  return ok;
+  error = failed + why;
+  return false;
 }

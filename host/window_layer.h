@@ -1,28 +1,58 @@
 // Inside the window layer: what its parts (the message queue, the console
-// surface, the back-end's window, the key map and the scripted input)
-// share. Nothing outside host/ and events/ includes this.
+// surface, the SDL window, the key map and the scripted input) share.
+// Nothing outside host/ includes this.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "board/display_port.h"
+#include "events/event.h"
 #include "host/backend.h"
 #include "host/win32.h"
 
 // --- The message queue (messages.cpp) ---
+void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+// A key went down or up. Alt, F10 and keys pressed while Alt is held come as
+// system-key messages; a key-down of a key already down is an auto-repeat.
+void PostKeyEvent(int vk, bool down);
+// The window gained or lost the focus; buttons_down: bit n for mouse button n.
+void PostFocusChange(bool gained, unsigned buttons_down);
+bool WindowHasFocus(void);
 // Sends a message to the window procedure at once (as the system does for
 // creation, showing and destruction).
 LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
+// lParam of WM_SIZE or WM_MOVE: the width (or x) in the low word, the height
+// (or y) in the high one, each cut to 16 bits as LOWORD and HIWORD read them.
+inline LPARAM PackWords(long low, long high) {
+  return static_cast<LPARAM>((high & 0xffff) << 16 | (low & 0xffff));
+}
 
 // --- The console surface (console_surface.cpp) ---
 bool ConsoleLoadFont(std::string& error);
 // A new window's console: width by height pixels, all white.
 void ConsoleClear(int width, int height);
+// Makes the surface width by height, keeping the latest lines at the bottom.
+void ConsoleResize(int width, int height);
+// The pixels, 0x00RRGGBB rows top first, and their count per row.
+const uint32_t* ConsolePixels(int& width, int& height);
+// True once after each change of the pixels.
+bool ConsoleTakeDirty(void);
+
+// --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
+const Backend& Platform(void);
+// A fault of the window system that ends the run: the message is kept for
+// the shell and the run is made to quit.
+void FailPlatform(const std::string& message);
+
+// An input event reaches the window layer and the mouse device.
+void TakeInputEvent(const InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
 extern const DisplayPort kHostDisplay;
+bool DisplayIsOpen(void);
+bool DisplayIsActive(void);
 
 // --- Key names and codes (keymap.cpp) ---
 int VkFromKeyName(const std::string& name);  // 0 when unknown

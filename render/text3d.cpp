@@ -19,8 +19,7 @@ char DataDir[4096];
 namespace {
 
 const int kCharSide = 128;  // the texture size the allocation fixes
-const int kSlots = 12;
-const char* const kPictureNames[kSlots] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
+const char* const kPictureNames[kCharSlots] = {"0.pcx", "1.pcx", "2.pcx", "3.pcx",
                                            "4.pcx", "5.pcx", "6.pcx", "7.pcx",
                                            "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"};
 
@@ -49,12 +48,7 @@ bool LoadCharTexture(int slot, const uint16_t* pixels, int w, int h, const char*
 // Reads one slot's picture and, with the board open, downloads it. False
 // when the picture is missing, broken or not 128 by 128.
 bool LoadCharPicture(int slot) {
-  // DataDir, when set, and a '/' (unless it ends with one) go first.
-  size_t dirLen = std::strlen(DataDir);
-  const char* sep = dirLen > 0 && DataDir[dirLen - 1] != '/' ? "/" : "";
-  char name[sizeof DataDir + 16];
-  std::snprintf(name, sizeof name, "%s%s%s", DataDir, sep, kPictureNames[slot]);
-
+  const char* name = CharPicturePath(slot);
   int w = 0, h = 0;
   if (!ReadPcx(name, &w, &h)) return false;
   uint16_t* pixels = ughgfx;
@@ -117,15 +111,21 @@ void RestoreDrawState(void) {
 
 }  // namespace
 
-const char* CharPictureName(int slot) {
-  return slot >= 0 && slot < kSlots ? kPictureNames[slot] : "";
+const char* CharPicturePath(int slot) {
+  // DataDir, when set, and a '/' (unless it ends with one) go first.
+  static char path[sizeof DataDir + 16];
+  size_t dirLen = std::strlen(DataDir);
+  const char* sep = dirLen > 0 && DataDir[dirLen - 1] != '/' ? "/" : "";
+  std::snprintf(path, sizeof path, "%s%s%s", DataDir, sep,
+                slot >= 0 && slot < kCharSlots ? kPictureNames[slot] : "");
+  return path;
 }
 
 int InitPrint3d(void) {
   for (int d = 0; d <= 9; d++) MyCharsRef['0' + d] = (unsigned char)d;
   MyCharsRef['P'] = 10;
   MyCharsRef['-'] = 11;
-  for (int i = 0; i < kSlots; i++)
+  for (int i = 0; i < kCharSlots; i++)
     if (!LoadCharPicture(i)) return i;
   return -1;
 }

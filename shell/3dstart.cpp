@@ -52,8 +52,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
   DITerm();
-  CloseTrace();
-  std::exit(code);
+  std::exit(CloseTrace() ? code : 1);
 }
 
 void DrawHeadsUpText(void) {
@@ -159,7 +158,11 @@ void StepBall(void) {
   Ball.ox = Ball.eye.x;
   Ball.oy = Ball.eye.y;
   Ball.oz = Ball.eye.z;
-  if (Pause) dt2 = 0;
+  // A frame longer than a quarter of a second is a stall of the process
+  // (stopped, suspended, held in a debugger), not play: the ball waits it
+  // out as if paused.
+  const float kLongestBallStep = 0.25f;
+  if (Pause || dt2 > kLongestBallStep) dt2 = 0;
   Ball.eye.x += dt2 * Ball.dx;
   Ball.eye.y += dt2 * Ball.dy;
   Ball.eye.z += dt2 * Ball.dz;
@@ -202,8 +205,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     grGlideShutdown();
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
-    std::fprintf(stderr, "quibbletronix: cannot load the picture %s%s%s\n", DataDir,
-                 DataDir[0] ? "/" : "", CharPictureName(failed));
+    std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
     CloseTrace();
     std::exit(1);
   }
@@ -226,6 +228,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   }
   DITerm();
   grGlideShutdown();
-  CloseTrace();
+  // A trace asked for and not written is a failure.
+  if (!CloseTrace()) return 1;
   return static_cast<int>(msg.wParam);
 }

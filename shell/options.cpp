@@ -11,10 +11,14 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "board/board.h"
 #include "events/record.h"
 #include "events/script_input.h"
+#include "files/file_identity.h"
+#include "files/output_file.h"
+#include "files/printable.h"
 #include "host/clock.h"
 #include "host/dinput.h"
 #include "host/host.h"
@@ -108,6 +112,49 @@ int Fail(const std::string& message) {
   std::fprintf(stderr, "quibbletronix: %s (try --help)\n", message.c_str());
   return 2;
 }
+
+// Text from the command line as a message shows it.
+std::string Quoted(const std::string& text) { return "\"" + files::Printable(text) + "\""; }
+
+// An output of the run, checked before anything is opened.
+struct Output {
+  const char* option;
+  const std::string& path;
+  const char* what;  // "the trace file": checked for writing now; null: written at exit
+};
+
+// The first output that names one of the run's inputs or an output before
+// it, as a message naming both; empty when there is none. Two outputs may
+// share a device such as /dev/null, where nothing is lost.
+std::string FindFileClash(const std::string& input_file, const std::vector<Output>& outputs) {
+  struct Named {
+    std::string label;
+    files::FileIdentity id;
+    bool output;
+  };
+  // The run's inputs: the pictures and the scripted input (a settings file
+  // joins them here once there is one).
+  std::vector<Named> named;
+  for (int slot = 0; slot < kCharSlots; slot++) {
+    const char* picture = CharPicturePath(slot);
+    named.push_back({"the picture " + Quoted(picture), files::IdentifyFile(picture), false});
+  }
+  if (!input_file.empty()) {
+    named.push_back({"--input " + Quoted(input_file), files::IdentifyFile(input_file), false});
+  }
+  for (const Output& out : outputs) {
+    if (out.path.empty()) continue;
+    Named file = {std::string(out.option) + " " + Quoted(out.path), files::IdentifyFile(out.path),
+                  true};
+    for (const Named& other : named) {
+      if (files::SameFile(file.id, other.id) && !(other.output && file.id.character_device)) {
+        return file.label + " names the same file as " + other.label;
+      }
+    }
+    named.push_back(file);
+  }
+  return "";
+}
 }  // namespace
 
 int ParseOptions(int argc, char** argv) {
@@ -131,7 +178,9 @@ int ParseOptions(int argc, char** argv) {
       if (!value && i + 1 < argc) value = argv[++i];
       return value;
     };
-    auto bad_value = [&]() { return Fail("bad value for " + option + ": \"" + (value ? value : "") + "\""); };
+    auto bad_value = [&]() {
+      return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
+    };
     auto number = [&](long long min, long long max, long long& out) {
       return take_value() && ParseNumber(value, min, max, out);
     };
@@ -190,18 +239,41 @@ int ParseOptions(int argc, char** argv) {
       if (option == "--data") data_dir = value;
       if (option == "--record") record_file = value;
     } else {
-      return Fail("unknown option \"" + option + "\"");
+      return Fail("unknown option " + Quoted(option));
     }
   }
 
   if (!data_dir.empty() && !IsDirectory(data_dir)) {
-    return Fail("the picture folder \"" + data_dir + "\" does not exist");
+    return Fail("the picture folder " + Quoted(data_dir) + " does not exist");
   }
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
   ChoosePictureFolder(data_dir);
+  // Every output is checked before any is opened, and none may be one of
+  // the run's inputs or another output: a start that is refused changes no
+  // file. The screenshot, written at exit, says there when it cannot be.
+  // The empty "egad.txt" that the picture reader leaves in the working
+  // folder counts as one (an input or a demo there would be emptied),
+  // unless a link is in its place, which the reader leaves alone.
+  static const std::string kEgad = "egad.txt";
+  std::error_code egadError;
+  const bool egadLink =
+      std::filesystem::is_symlink(std::filesystem::symlink_status(kEgad, egadError));
+  std::vector<Output> outputs;
+  if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
+  outputs.push_back({"--trace", trace_file, "the trace file"});
+  outputs.push_back({"--record", record_file, "the demo file"});
+  outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
   std::string error;
+  for (const Output& out : outputs) {
+    if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {
+      return Fail(std::string("cannot write ") + out.what + " " + Quoted(out.path) + ": " + error);
+    }
+  }
+  std::string clash = FindFileClash(input_file, outputs);
+  if (!clash.empty()) return Fail(clash);
+
   ClearScript();
   if (!input_file.empty()) {
     if (!LoadScript(input_file, error)) return Fail(error);
@@ -213,10 +285,16 @@ int ParseOptions(int argc, char** argv) {
   if (DemoSeed(demo_seed)) {
     if (g_options.seeded && g_options.seed != demo_seed) {
       return Fail("--seed " + std::to_string(g_options.seed) + " differs from the seed " +
-                  std::to_string(demo_seed) + " of the demo \"" + input_file + "\"");
+                  std::to_string(demo_seed) + " of the demo " + Quoted(input_file));
     }
     g_options.seeded = true;
     g_options.seed = demo_seed;
+  }
+  // The trace first: until it is complete it is only a temporary file,
+  // while the demo file is emptied as it opens.
+  if (!trace_file.empty()) {
+    if (!OpenTrace(trace_file, error)) return Fail(error);
+    g_options.trace_file = trace_file;
   }
   if (!record_file.empty()) {
     if (!g_options.seeded) {
@@ -225,11 +303,10 @@ int ParseOptions(int argc, char** argv) {
     }
     std::string how = "quibbletronix";
     for (int i = 1; i < argc; i++) how += std::string(" ") + argv[i];
-    if (!StartRecording(record_file, g_options.seed, how, error)) return Fail(error);
-  }
-  if (!trace_file.empty()) {
-    if (!OpenTrace(trace_file, error)) return Fail(error);
-    g_options.trace_file = trace_file;
+    if (!StartRecording(record_file, g_options.seed, how, error)) {
+      AbandonTrace();
+      return Fail(error);
+    }
   }
   return -1;
 }

@@ -2,7 +2,14 @@
 #pragma once
 #include <string>
 
+// Opens the trace (a temporary beside it until it is complete, see
+// files/output_file.h) and writes its header. On failure, a one-line reason.
 bool OpenTrace(const std::string& path, std::string& error);
 // Writes the line of the frame that ends now (nothing when no trace is open).
 void WriteTraceLine(long frame);
-void CloseTrace(void);
+// Completes the trace. False, after one line on standard error, when it
+// could not be written completely; the run then ends with code 1. Run at
+// process exit too, for a run that ends elsewhere.
+bool CloseTrace(void);
+// Drops a trace opened for a start that is refused: the file is left as it was.
+void AbandonTrace(void);

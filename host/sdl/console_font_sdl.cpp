@@ -1,56 +1,43 @@
-// The console's font through SDL_ttf: DejaVu Sans Mono at 12 points.
+// The console's font through SDL_ttf: DejaVu Sans Mono at 12 points, each
+// run shaded black on white.
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 
-#include "host/backend.h"
+#include "host/console_font.h"
 
 namespace {
 const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
 const int kFontPoints = 12;
-
 TTF_Font* g_font = nullptr;
-
-// Draws an 8-bit shaded glyph run with its top left at (x, y), clipped to
-// the surface.
-void BlitShaded(const SDL_Surface* text, int x, int y, uint32_t* pixels, int width, int height) {
-  const SDL_Palette* palette = text->format->palette;
-  for (int row = 0; row < text->h; row++) {
-    int sy = y + row;
-    if (sy < 0 || sy >= height) continue;
-    const uint8_t* src = static_cast<const uint8_t*>(text->pixels) + row * text->pitch;
-    uint32_t* dst = &pixels[static_cast<size_t>(sy) * width];
-    for (int col = 0; col < text->w; col++) {
-      int sx = x + col;
-      if (sx < 0 || sx >= width) continue;
-      const SDL_Color& c = palette->colors[src[col]];
-      dst[sx] = static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
-    }
-  }
-}
 }  // namespace
 
-bool ConsoleFontLoad(std::string& error) {
-  if (g_font) return true;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    error = std::string("cannot start the font library: ") + TTF_GetError();
-    return false;
-  }
-  g_font = TTF_OpenFont(kFontPath, kFontPoints);
+bool OpenConsoleFont(ConsoleFontMetrics& metrics, std::string& error) {
   if (!g_font) {
-    error = std::string("the console font ") + kFontPath +
-            " is missing (it comes with the package fonts-dejavu-core)";
-    return false;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      error = std::string("cannot start the font library: ") + TTF_GetError();
+      return false;
+    }
+    errno = 0;
+    g_font = TTF_OpenFont(kFontPath, kFontPoints);
+    if (!g_font) {
+      // The cause the system gave ("Too many open files"), unless the font
+      // is simply not there.
+      const int cause = errno;
+      error = std::string("the console font ") + kFontPath;
+      if (cause == ENOENT) {
+        error += " is missing (it comes with the package fonts-dejavu-core)";
+      } else {
+        error += " cannot be read: " + std::string(cause ? std::strerror(cause) : TTF_GetError());
+      }
+      return false;
+    }
   }
-  return true;
-}
-
-// The cell is as tall as a run of every printable character is drawn,
-// descenders included, so that lines never overlap; the font's line skip
-// beyond that is the leading.
-bool ConsoleFontMeasure(ConsoleFontMetrics& metrics) {
-  if (!g_font) return false;
+  // The cell is as tall as a run of every printable character is drawn,
+  // so that lines never overlap.
   int height = TTF_FontHeight(g_font);
   std::string sample;
   for (char c = ' '; c <= '~'; c++) sample += c;
@@ -58,24 +45,34 @@ bool ConsoleFontMeasure(ConsoleFontMetrics& metrics) {
   if (TTF_SizeText(g_font, sample.c_str(), &sample_w, &sample_h) == 0) {
     height = std::max(height, sample_h);
   }
-  int advance = 0;
-  TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &advance);
-  metrics.cell_height = std::max(height, 1);
-  metrics.external_leading = std::max(TTF_FontLineSkip(g_font) - metrics.cell_height, 0);
-  metrics.advance = advance;
+  metrics.cell_height = height;
+  metrics.line_skip = TTF_FontLineSkip(g_font);
   metrics.ascent = TTF_FontAscent(g_font);
   metrics.descent = -TTF_FontDescent(g_font);
+  metrics.advance = 0;
+  TTF_GlyphMetrics(g_font, 'x', nullptr, nullptr, nullptr, nullptr, &metrics.advance);
   return true;
 }
 
-bool ConsoleFontDraw(const char* text, int length, int x, int y, uint32_t* pixels, int width,
-                     int height) {
+bool DrawConsoleText(const std::string& text, std::vector<uint32_t>& pixels, int& width,
+                     int& height) {
   if (!g_font) return false;
-  std::string run(text, static_cast<size_t>(length));
-  SDL_Surface* drawn = TTF_RenderText_Shaded(g_font, run.c_str(), SDL_Color{0, 0, 0, 255},
+  SDL_Surface* drawn = TTF_RenderText_Shaded(g_font, text.c_str(), SDL_Color{0, 0, 0, 255},
                                              SDL_Color{255, 255, 255, 255});
   if (!drawn) return false;
-  BlitShaded(drawn, x, y, pixels, width, height);
+  // An 8-bit shaded run: each pixel an entry of its palette.
+  const SDL_Palette* palette = drawn->format->palette;
+  width = drawn->w;
+  height = drawn->h;
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (int row = 0; row < height; row++) {
+    const uint8_t* src = static_cast<const uint8_t*>(drawn->pixels) + row * drawn->pitch;
+    for (int col = 0; col < width; col++) {
+      const SDL_Color& c = palette->colors[src[col]];
+      pixels[static_cast<size_t>(row) * width + col] =
+          static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    }
+  }
   SDL_FreeSurface(drawn);
   return true;
 }

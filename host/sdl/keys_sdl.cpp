@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "host/win32.h"
+#include "events/key_codes.h"
 
 int VkFromSdlKey(int key, bool num_lock) {
   // With Num Lock off the keypad is a second set of arrows and page keys.

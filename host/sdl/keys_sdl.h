@@ -1,4 +1,4 @@
-// The system's key codes as the game's virtual-key codes.
+// The game's virtual-key code of an SDL key.
 #pragma once
 
 int VkFromSdlKey(int sdl_keycode, bool num_lock);  // 0 when the game has no code for it

@@ -208,6 +208,34 @@ TEST_F(BoardTest, WBufferKeepsTheNearerPointAndHonoursTheMask) {
   EXPECT_EQ(s.at(200, 150), 0u);
 }
 
+// A triangle drawn again over itself at the same w, once in one colour and
+// once shaded: less-or-equal lets the second one show everywhere.
+void DrawEqualDepthTies(unsigned) {
+  for (int shaded = 0; shaded < 2; shaded++) {
+    float x = 100.0f + 300.0f * shaded;
+    GrVertex a = BV(x, 100, 255, 0, 0, 255), b = BV(x + 200, 100, 255, 0, 0, 255),
+             c = BV(x + 100, 300, 255, 0, 0, 255);
+    Tri(a, b, c);
+    a.r = b.r = c.r = 0;
+    a.b = b.b = c.b = 255;
+    if (shaded) a.g = 200, b.b = 40, c.g = 90;
+    Tri(a, b, c);
+  }
+}
+
+TEST_F(BoardTest, EqualDepthPassesOnEveryPath) {
+  const char* paths[] = {"reference", "four wide", "eight wide"};
+  std::vector<Shown> pictures = DrawOnEveryPath(DrawEqualDepthTies, 0);
+  for (size_t path = 0; path < pictures.size(); path++) {
+    const Shown& s = pictures[path];
+    long red = 0, drawn = 0;
+    for (uint32_t p : s.px) red += (p & 0xFF0000) != 0, drawn += (p & 0xFFFFFF) != 0;
+    EXPECT_EQ(red, 0) << paths[path];
+    EXPECT_GT(drawn, 2 * 19000) << paths[path];
+    EXPECT_EQ(s.at(200, 150), 0x0000FFu) << paths[path];
+  }
+}
+
 TEST_F(BoardTest, DepthFollowsOneOverWAcrossTheTriangle) {
   // Two planes crossing: each wins where its w is the smaller.
   Tri(BV(100, 100, 255, 0, 0, 255, 10), BV(500, 100, 255, 0, 0, 255, 100), BV(300, 400, 255, 0, 0, 255, 55));

@@ -93,20 +93,26 @@ class BoardTest : public ::testing::Test {
   }
   void SetUp() override { Open(); }
   // `scene(seed)` drawn on the reference path, by the four-wide loops and
-  // by the eight-wide ones (where the processor has AVX2): one picture.
-  void ExpectEveryPathDrawsTheSame(void (*scene)(unsigned), unsigned seed) {
+  // by the eight-wide ones (where the processor has AVX2), in that order.
+  std::vector<Shown> DrawOnEveryPath(void (*scene)(unsigned), unsigned seed) {
     const bool avx2 = g_boardUseAvx2;
-    std::vector<uint32_t> pictures[3];
-    for (int path = 0; path < 3; path++) {  // reference, four-wide, eight-wide
+    std::vector<Shown> pictures;
+    for (int path = 0; path < 3; path++) {
       Open();
       g_boardUseReference = path == 0;
       g_boardUseAvx2 = path == 2 && avx2;
       scene(seed);
-      pictures[path] = SwapAndRead().px;
+      pictures.push_back(SwapAndRead());
     }
     g_boardUseAvx2 = avx2;
-    ASSERT_EQ(pictures[0], pictures[1]) << "seed " << seed << ", four wide";
-    ASSERT_EQ(pictures[0], pictures[2]) << "seed " << seed << (avx2 ? ", eight wide" : "");
+    return pictures;
+  }
+  // ... and the three pictures the same.
+  void ExpectEveryPathDrawsTheSame(void (*scene)(unsigned), unsigned seed) {
+    std::vector<Shown> pictures = DrawOnEveryPath(scene, seed);
+    ASSERT_EQ(pictures[0].px, pictures[1].px) << "seed " << seed << ", four wide";
+    ASSERT_EQ(pictures[0].px, pictures[2].px)
+        << "seed " << seed << (g_boardUseAvx2 ? ", eight wide" : "");
   }
   void TearDown() override {
     grGlideShutdown();

@@ -187,11 +187,12 @@ TEST_F(BoardFrameTest, RecordedCallsReplayToTheSamePicture) {
   Shown original;
   ASSERT_TRUE(BoardReadFront(original.px, original.w, original.h));
   ASSERT_GT(calls.size(), 300u);
-  EXPECT_EQ(calls.front().kind, BoardCall::kTriangle);
-  EXPECT_EQ(calls.back().kind, BoardCall::kBufferSwap);
+  EXPECT_EQ(calls.front().kind(), BoardCall::kTriangle);
+  EXPECT_EQ(calls.back().kind(), BoardCall::kBufferSwap);
   bool sawDownload = false;
   for (const BoardCall& c : calls)
-    if (c.kind == BoardCall::kTexDownload) sawDownload = c.texels.size() == 128 * 128;
+    if (c.kind() == BoardCall::kTexDownload)
+      sawDownload = c.Get<BoardCall::TexDownload>().src.size() == 128 * 128;
   EXPECT_TRUE(sawDownload);
 
   Open();
@@ -214,13 +215,13 @@ TEST_F(BoardFrameTest, RecorderCapturesCallsAlsoWithTheDeviceClosed) {
   BoardSetRecorder(nullptr);
   grDepthMask(FXTRUE);  // not recorded
   ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[0].kind, BoardCall::kLine);
-  EXPECT_EQ(calls[0].v[1].x, 7);
-  EXPECT_EQ(calls[0].v[0].a, 6);
-  EXPECT_EQ(calls[1].kind, BoardCall::kDepthMask);
-  EXPECT_EQ(calls[1].args[0], FXFALSE);
-  EXPECT_EQ(calls[2].kind, BoardCall::kAlphaBlendFunction);
-  EXPECT_EQ(calls[2].args[1], GR_BLEND_ONE_MINUS_SRC_ALPHA);
+  EXPECT_EQ(calls[0].kind(), BoardCall::kLine);
+  EXPECT_EQ(calls[0].Get<BoardCall::Line>().v2.x, 7);
+  EXPECT_EQ(calls[0].Get<BoardCall::Line>().v1.a, 6);
+  EXPECT_EQ(calls[1].kind(), BoardCall::kDepthMask);
+  EXPECT_EQ(calls[1].Get<BoardCall::DepthMask>().enable, FXFALSE);
+  EXPECT_EQ(calls[2].kind(), BoardCall::kAlphaBlendFunction);
+  EXPECT_EQ(calls[2].Get<BoardCall::AlphaBlendFunction>().rgb_df, GR_BLEND_ONE_MINUS_SRC_ALPHA);
 }
 
 TEST_F(BoardFrameTest, DeviceLifeFollowsTheConfiguration) {

@@ -197,9 +197,10 @@ TEST(ShellScreenshot, TheLastShownFrameIsWrittenAsAPngAtExit) {
   EXPECT_EQ(BigEndian32(png, 16), 640u);
   EXPECT_EQ(BigEndian32(png, 20), 480u);
 
-  // Without a board no frame is ever shown: nothing is written, and it says so.
+  // Without a board no frame is ever shown: nothing is written, it says
+  // so, and the run failed.
   GameRun none = RunGame("", "--frames 3 --boards 0 --screenshot " + dir + "/none.png");
-  EXPECT_EQ(none.exit_code, 0);
+  EXPECT_EQ(none.exit_code, 1);
   EXPECT_TRUE(shell_test::ReadFile(dir + "/none.png").empty());
   EXPECT_NE(none.err.find("no screenshot"), std::string::npos) << none.err;
 

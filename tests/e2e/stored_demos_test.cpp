@@ -1,10 +1,14 @@
 // Demo files are users' files: each demo stored here was recorded by an
-// earlier version of the game, and replays to the trace and the last frame
-// that run wrote, byte for byte.
+// earlier version of the game, and replays to the trace that run wrote,
+// byte for byte, and to its last frame, pixel for pixel (the PNG encoder may
+// pack the same pixels differently).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "tests/png_read.h"
 #include "tests/shell_run.h"
 
 namespace {
@@ -23,8 +27,13 @@ TEST(StoredDemos, EachReplaysToItsRecordedTraceAndLastFrame) {
     EXPECT_EQ(o.err, "") << name;
     EXPECT_TRUE(shell_test::ReadFile(dir + "/trace.tsv") == shell_test::ReadFile(demo + ".tsv"))
         << name << ": the trace differs";
-    EXPECT_TRUE(shell_test::ReadFile(dir + "/last.png") == shell_test::ReadFile(demo + ".png"))
-        << name << ": the last frame differs";
+    int width = 0, height = 0, stored_width = 0, stored_height = 0;
+    std::vector<uint32_t> last, stored;
+    ASSERT_TRUE(ReadPngWords(dir + "/last.png", width, height, last)) << name;
+    ASSERT_TRUE(ReadPngWords(demo + ".png", stored_width, stored_height, stored));
+    EXPECT_EQ(width, stored_width) << name;
+    EXPECT_EQ(height, stored_height) << name;
+    EXPECT_TRUE(last == stored) << name << ": the last frame differs";
     shell_test::RemoveFolder(dir);
   }
 }

@@ -3,7 +3,10 @@
 // files it refuses without touching memory outside its buffers.
 #include <gmock/gmock.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "tests/game/pcx_fixture.h"
@@ -83,8 +86,17 @@ TEST_F(PcxReadTest, AZeroCountRunTakesItsValueAndAppendsNothing) {
 }
 
 TEST_F(PcxReadTest, DocumentedFailuresPrintTheirLines) {
-  EXPECT_EQ(ReadCaptured("missing.pcx").lines, std::vector<std::string>{"missing.pcx"});
+  const std::vector<std::string> missing = {"missing.pcx",
+                                            "It cannot be read: No such file or directory"};
+  EXPECT_EQ(ReadCaptured("missing.pcx").lines, missing);
   EXPECT_EQ(ReadCaptured("missing.pcx").ok, 0);
+  // Only a regular file is read: a FIFO is refused, not waited on.
+  ASSERT_EQ(mkfifo("fifo.pcx", 0600), 0);
+  std::filesystem::create_directory("folder.pcx");
+  EXPECT_EQ(ReadCaptured("fifo.pcx").lines,
+            (std::vector<std::string>{"fifo.pcx", "It cannot be read: it is a FIFO, not a file"}));
+  EXPECT_EQ(ReadCaptured("folder.pcx").lines,
+            (std::vector<std::string>{"folder.pcx", "It cannot be read: it is a folder"}));
 
   struct Case {
     const char* what;
@@ -94,7 +106,7 @@ TEST_F(PcxReadTest, DocumentedFailuresPrintTheirLines) {
       {"manufacturer not 10", SolidPcx({.manufacturer = 11, .xmax = 3, .ymax = 2}, {}),
        {"t.pcx"}},
       {"bits per pixel not 8", SolidPcx({.bits = 4, .xmax = 3, .ymax = 2}, {}),
-       {"t.pcx", "5"}},
+       {"t.pcx", "5", "A picture of 4 bits per pixel (only 8 are read)"}},
       {"two planes", SolidPcx({.xmax = 3, .ymax = 2, .planes = 2}, {}),
        {"t.pcx", "5", "How many planes are there?!?"}},
   };
@@ -126,6 +138,13 @@ TEST_F(PcxReadTest, BrokenFilesFailWithAReason) {
   Bytes cutHeader = PcxHeader({.xmax = 1, .ymax = 0});
   cutHeader.resize(40);
   Bytes onlyMaker = {10};
+  // One plane of 128 by 8 pixels: the last 768 bytes of a file cut inside
+  // its palette, or without one, lie in the image data.
+  Bytes image = PcxHeader({.xmax = 127, .ymax = 7});
+  AppendLiterals(image, Bytes(128 * 8, 1));
+  Bytes cutPalette = image;
+  AppendEofPalette(cutPalette, {});
+  cutPalette.resize(cutPalette.size() - 100);
 
   struct Case {
     const char* what;
@@ -146,6 +165,8 @@ TEST_F(PcxReadTest, BrokenFilesFailWithAReason) {
       {"palette past the end", noPalette, "The file is too short for its palette"},
       {"header cut short", cutHeader, "The header ends early"},
       {"nothing but the maker", onlyMaker, "The header ends early"},
+      {"cut inside its palette", cutPalette, "The palette overlaps the image data"},
+      {"no palette", image, "The palette overlaps the image data"},
   };
   for (const Case& c : cases) {
     PcxRead r = ReadBytes(c.bytes);
@@ -191,4 +212,12 @@ TEST_F(PcxReadTest, EachReadLeavesAnEmptyEgadFile) {
   ReadCaptured("missing.pcx");
   ASSERT_TRUE(std::filesystem::exists("egad.txt"));
   EXPECT_EQ(std::filesystem::file_size("egad.txt"), 0u);
+
+  // A link in its place is not followed: what it names is left whole.
+  std::filesystem::remove("egad.txt");
+  std::ofstream("precious.txt") << "kept";
+  std::filesystem::create_symlink("precious.txt", "egad.txt");
+  EXPECT_EQ(ReadCaptured("missing.pcx").ok, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink("egad.txt"));
+  EXPECT_EQ(std::filesystem::file_size("precious.txt"), 4u);
 }

@@ -20,11 +20,12 @@ std::vector<int> DrawBall(std::vector<BoardCall>* recorded = nullptr) {
   std::vector<BoardCall> tris = RecordCalls(RenderBall, BoardCall::kTriangle);
   std::vector<int> drawn;
   for (const BoardCall& t : tris) {
+    std::vector<GrVertex> corners = Vertices(t);
     int found = -1;
     for (int k = 0; k < 48 && found < 0; k++) {
       bool same = true;
       for (int c = 0; c < 3; c++) {
-        const GrVertex& v = t.v[c];
+        const GrVertex& v = corners[c];
         const GrVertex& e = p[Ball.Tris[k][c]];
         const GrVertex& m = Ball.Verts[Ball.Tris[k][c]];
         same = same && v.x == e.x && v.y == e.y && v.z == e.z && v.oow == e.oow &&
@@ -69,7 +70,7 @@ TEST_F(SceneTest, BallShowsItsFrontHalf) {
   for (size_t i = 0; i < drawn.size(); i++)
     for (int c = 0; c < 3; c++) {
       int v = Ball.Tris[drawn[i]][c];
-      const GrVertex& s = tris[i].v[c];
+      const GrVertex s = Vertices(tris[i])[c];
       if (v == 0) {
         pole0 = true;
         EXPECT_EQ(s.x, 302.625f);
@@ -115,7 +116,7 @@ TEST_P(BallNear, TrianglesCloserThanOneUnitAreLeftOut) {
   int nearest = 0;
   for (int t : drawn) nearest += UsesVertex(t, c.nearest);
   for (const BoardCall& t : tris)
-    for (const GrVertex& v : t.v) EXPECT_GE(v.z, 1.0f);
+    for (const GrVertex& v : Vertices(t)) EXPECT_GE(v.z, 1.0f);
   EXPECT_EQ(nearest, c.drawn);
 }
 

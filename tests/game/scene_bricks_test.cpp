@@ -50,7 +50,8 @@ bool SameVertex(const GrVertex& a, const GrVertex& b) {
 }
 
 bool SameTriangle(const BoardCall& t, const GrVertex& a, const GrVertex& b, const GrVertex& c) {
-  return SameVertex(t.v[0], a) && SameVertex(t.v[1], b) && SameVertex(t.v[2], c);
+  const BoardCall::Triangle& v = t.Get<BoardCall::Triangle>();
+  return SameVertex(v.a, a) && SameVertex(v.b, b) && SameVertex(v.c, c);
 }
 
 // The face of the box with corners c that the triangle pair draws, as
@@ -253,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
 float DrawnOpacity(const std::vector<BoardCall>& tris, const std::vector<DrawnFace>& faces,
                    int n) {
   for (size_t i = 0; i < faces.size(); i++)
-    if (faces[i].box == n) return tris[2 * i].v[0].a;
+    if (faces[i].box == n) return tris[2 * i].Get<BoardCall::Triangle>().a.a;
   return -1;
 }
 

@@ -36,8 +36,8 @@ TEST_P(GuideLines, DrawsTheLinesWithBothEndsOnScreen) {
   GrVertex ball = Projected(c.ball_x, c.ball_y, c.ball_z);
   auto ends = WallEnds(c.ball_x, c.ball_y, c.ball_z);
   for (size_t i = 0; i < lines.size(); i++) {
-    const GrVertex& wall = lines[i].v[0];
-    const GrVertex& centre = lines[i].v[1];
+    const GrVertex& wall = lines[i].Get<BoardCall::Line>().v1;
+    const GrVertex& centre = lines[i].Get<BoardCall::Line>().v2;
     GrVertex expected = Projected(ends[c.walls[i]][0], ends[c.walls[i]][1], ends[c.walls[i]][2]);
     EXPECT_EQ(wall.x, expected.x) << c.what << ", line " << i;
     EXPECT_EQ(wall.y, expected.y) << c.what << ", line " << i;
@@ -76,10 +76,11 @@ TEST_F(SceneTest, GuideLineStartsAtTheServePoint) {
   const float starts[6][2] = {{320, 240},     {320, 240},     {458.625f, 240},
                               {181.375f, 240}, {320, 101.375f}, {320, 378.625f}};
   for (int i = 0; i < 6; i++) {
-    EXPECT_EQ(lines[i].v[0].x, starts[i][0]) << "line " << i;
-    EXPECT_EQ(lines[i].v[0].y, starts[i][1]) << "line " << i;
-    EXPECT_EQ(lines[i].v[1].x, 320.0f);
-    EXPECT_EQ(lines[i].v[1].y, 240.0f);
+    const BoardCall::Line& line = lines[i].Get<BoardCall::Line>();
+    EXPECT_EQ(line.v1.x, starts[i][0]) << "line " << i;
+    EXPECT_EQ(line.v1.y, starts[i][1]) << "line " << i;
+    EXPECT_EQ(line.v2.x, 320.0f);
+    EXPECT_EQ(line.v2.y, 240.0f);
   }
 }
 

@@ -30,16 +30,15 @@ TEST_F(TextInitTest, LoadsEveryPictureIntoItsOwnTexture) {
                           GR_TEXTUREFILTER_BILINEAR, FXFALSE};
   std::set<GrMipMapId_t> handles;
   for (int i = 0; i < 12; i++) {
-    EXPECT_THAT(std::vector<int32_t>(allocs[i].args, allocs[i].args + 14),
-                ElementsAreArray(args));
-    EXPECT_EQ(allocs[i].fargs[0], 0.0f);
-    EXPECT_EQ((GrMipMapId_t)allocs[i].args[15], MyChars[i]);
+    EXPECT_THAT(WholeArguments(allocs[i]), ElementsAreArray(args));
+    EXPECT_EQ(allocs[i].Get<BoardCall::TexAllocate>().lod_bias, 0.0f);
+    EXPECT_EQ(allocs[i].Get<BoardCall::TexAllocate>().result, MyChars[i]);
     EXPECT_NE(MyChars[i], GR_NULL_MIPMAP_HANDLE);
     handles.insert(MyChars[i]);
     // The slot's texture holds its own picture, as read.
-    EXPECT_EQ((GrMipMapId_t)downloads[i].args[0], MyChars[i]);
+    EXPECT_EQ(downloads[i].Get<BoardCall::TexDownload>().mmid, MyChars[i]);
     PcxRead picture = ReadCaptured(std::string(QTX_BUILD_DATA_DIR) + "/" + kCharPictures[i]);
-    EXPECT_EQ(downloads[i].texels, picture.pix) << kCharPictures[i];
+    EXPECT_EQ(downloads[i].Get<BoardCall::TexDownload>().src, picture.pix) << kCharPictures[i];
   }
   EXPECT_EQ(handles.size(), 12u);
 
@@ -75,7 +74,9 @@ TEST_F(TextInitTest, StopsAtTheFirstPictureThatFails) {
   std::vector<BoardCall> calls = Record([&] { result = LoadPictures(&lines); });
   EXPECT_EQ(result, 7);
   EXPECT_EQ(OfKind(calls, BoardCall::kTexAllocate).size(), 7u);
-  EXPECT_EQ(lines.back(), (dir_ / "7.pcx").string());
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], (dir_ / "7.pcx").string());
+  EXPECT_EQ(lines.back(), "It cannot be read: No such file or directory");
 }
 
 // A texture is 128 by 128 whatever the picture: any other size is refused

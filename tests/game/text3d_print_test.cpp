@@ -20,21 +20,10 @@ std::ostream& operator<<(std::ostream& os, const Step& s) {
   return os << ")";
 }
 
-// The calls as kinds with as many leading arguments as each takes.
+// The calls as kinds with their whole-number arguments.
 std::vector<Step> Steps(const std::vector<BoardCall>& calls) {
   std::vector<Step> steps;
-  for (const BoardCall& c : calls) {
-    int n = 0;
-    switch (c.kind) {
-      case BoardCall::kTexCombine: n = 7; break;
-      case BoardCall::kColorCombine:
-      case BoardCall::kAlphaCombine: n = 5; break;
-      case BoardCall::kAlphaBlendFunction: n = 4; break;
-      case BoardCall::kTriangle: n = 0; break;
-      default: n = 1;
-    }
-    steps.push_back({c.kind, std::vector<int32_t>(c.args, c.args + n)});
-  }
+  for (const BoardCall& c : calls) steps.push_back({c.kind(), WholeArguments(c)});
   return steps;
 }
 
@@ -113,11 +102,11 @@ TEST_F(TextPrintTest, ACellIsTwoTexturedTriangles) {
     float x, y, sow, tow;
   } corners[4] = {{10, 60, 0, 0}, {42, 60, 127.5f, 0}, {42, 20, 127.5f, 127.5f},
                   {10, 20, 0, 127.5f}};
-  const GrVertex* drawn[6] = {&tris[0].v[0], &tris[0].v[1], &tris[0].v[2],
-                              &tris[1].v[0], &tris[1].v[1], &tris[1].v[2]};
+  std::vector<GrVertex> drawn = Vertices(tris[0]), second = Vertices(tris[1]);
+  drawn.insert(drawn.end(), second.begin(), second.end());
   const int corner_of[6] = {0, 1, 2, 2, 3, 0};
   for (int i = 0; i < 6; i++) {
-    const GrVertex& v = *drawn[i];
+    const GrVertex& v = drawn[i];
     const Corner& c = corners[corner_of[i]];
     EXPECT_EQ(v.x, c.x) << i;
     EXPECT_EQ(v.y, c.y) << i;
@@ -155,9 +144,10 @@ TEST_F(TextPrintTest, EachCharacterTakesOneCell) {
     ASSERT_EQ(sources.size(), c.cells.size() + 1) << c.text;  // and the final release
     ASSERT_EQ(tris.size(), 2 * c.cells.size()) << c.text;
     for (size_t k = 0; k < c.cells.size(); k++) {
-      EXPECT_EQ((GrMipMapId_t)sources[k].args[0], MyChars[c.cells[k].slot]) << c.text << k;
-      EXPECT_EQ(tris[2 * k].v[0].x, c.cells[k].x) << c.text << k;
-      EXPECT_EQ(tris[2 * k + 1].v[1].x, c.cells[k].x) << c.text << k;
+      EXPECT_EQ(sources[k].Get<BoardCall::TexSource>().mmid, MyChars[c.cells[k].slot])
+          << c.text << k;
+      EXPECT_EQ(tris[2 * k].Get<BoardCall::Triangle>().a.x, c.cells[k].x) << c.text << k;
+      EXPECT_EQ(tris[2 * k + 1].Get<BoardCall::Triangle>().b.x, c.cells[k].x) << c.text << k;
     }
   }
 }

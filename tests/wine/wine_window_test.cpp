@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,17 +20,6 @@ class WineWindow : public wine_test::WineTest {};
 double WhiteShare(const Shot& shot) {
   if (!shot.ok()) return -1;
   return static_cast<double>(shot.Count(xvfb_test::White)) / (shot.width * shot.height);
-}
-
-// Reads the game's trace until its last row passes `test`, for up to ten
-// seconds; whether one did.
-bool TraceComesTo(const xvfb_test::Game& game,
-                  const std::function<bool(shell_test::TraceRow&)>& test) {
-  for (int i = 0; i < 100; i++, xvfb_test::Wait(100)) {
-    std::vector<shell_test::TraceRow> rows = game.Trace();
-    if (!rows.empty() && test(rows.back())) return true;
-  }
-  return false;
 }
 
 TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
@@ -55,12 +43,11 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   EXPECT_EQ(shown.height, start.height);
   EXPECT_TRUE(shown.rgb == start.rgb) << "the paused start view, pixel for pixel";
 
+  // The trace takes its name when the run ends: it is read then.
   x.Xdotool("key p");
-  EXPECT_TRUE(TraceComesTo(game, [](shell_test::TraceRow& r) { return r["pause"] == 0; }))
-      << "P plays";
+  xvfb_test::Wait(1000);
   x.Xdotool("mousemove_relative -- 15 0");
-  EXPECT_TRUE(TraceComesTo(game, [](shell_test::TraceRow& r) { return r["paddle_x"] == 15; }))
-      << "the pointer's 15 counts to the right move the paddle right";
+  xvfb_test::Wait(1000);
 
   x.Xdotool("key o");
   Shot console = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/console.ppm",
@@ -73,11 +60,12 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
 
   x.Xdotool("key q");
   EXPECT_EQ(game.WaitForExit(), 0);
+  std::vector<shell_test::TraceRow> rows = game.Trace();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front()["pause"], 1) << "the game starts paused";
+  EXPECT_EQ(rows.back()["pause"], 0) << "P plays";
+  EXPECT_EQ(rows.back()["paddle_x"], 15) << "right by the pointer's 15 counts";
 }
-
-}  // namespace
-
-namespace {
 
 // The board cannot be opened: the message shows in a box of the system's,
 // over the console that says it too; once the box is closed the game goes

@@ -1,7 +1,7 @@
 // The real window, through SDL2: a resizable desktop window whose client
 // area shows the console, or the 3D display scaled to fit with its 4:3
-// shape kept. Its keyboard, focus, size and close events become messages;
-// its mouse feeds the mouse device.
+// shape kept. Its keyboard, mouse, focus, size, move and close events
+// become input events.
 //
 // Pictures go straight to the window's own surface (shared memory under
 // X11), not through an SDL renderer: the frame is drawn in memory already,
@@ -16,17 +16,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "host/dinput.h"
-#include "host/host.h"
-#include "events/record.h"
-#include "host/win32.h"
-#include "host/window_layer.h"
+#include "events/event.h"
+#include "host/backend.h"
 #include "host/sdl/keys_sdl.h"
 
 namespace {
+using RetraceClock = std::chrono::steady_clock;
+
 SDL_Window* g_window = nullptr;
+void (*g_put)(const InputEvent&) = nullptr;  // where the pump hands its events
 SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
 bool g_showingFrame = false;     // what the window showed last
 bool g_mustRedraw = true;
@@ -37,6 +38,7 @@ bool g_frameOnSurface = false;
 SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
+RetraceClock::time_point g_nextRetrace{};
 
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -53,16 +55,23 @@ void ToggleFullScreen(void) {
   SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Put(EventKind kind, long x = 0, long y = 0) {
+  InputEvent event;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  g_put(event);
+}
+
 void NoteClientSize(void) {
   int w, h;
   SDL_GetWindowSize(g_window, &w, &h);
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
-  ConsoleResize(w, h);
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  PostWindowMessage(WM_SIZE, 0, PackWords(w, h));
+  Put(EventKind::kSize, w, h);
 }
 
 void NotePosition(void) {
@@ -71,7 +80,15 @@ void NotePosition(void) {
   if (x == g_lastX && y == g_lastY) return;
   g_lastX = x;
   g_lastY = y;
-  PostWindowMessage(WM_MOVE, 0, PackWords(x, y));
+  Put(EventKind::kMove, x, y);
+}
+
+void PutFocus(bool gained) {
+  InputEvent event;
+  event.kind = EventKind::kFocus;
+  event.down = gained;
+  event.held = ButtonsDown();
+  g_put(event);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key) {
@@ -81,61 +98,60 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
     ToggleFullScreen();
   }
-  PostKeyEvent(VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM), down);
+  InputEvent event;
+  event.kind = EventKind::kKey;
+  event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
+  event.down = down;
+  g_put(event);
 }
 
-int DiButton(Uint8 button) {
+// The mouse device's button number of an SDL button; -1 for none.
+int ButtonNumber(Uint8 button) {
   switch (button) {
-    case SDL_BUTTON_LEFT: return DIMOFS_BUTTON0;
-    case SDL_BUTTON_RIGHT: return DIMOFS_BUTTON1;
-    case SDL_BUTTON_MIDDLE: return DIMOFS_BUTTON2;
-    case SDL_BUTTON_X1: return DIMOFS_BUTTON3;
+    case SDL_BUTTON_LEFT: return 0;
+    case SDL_BUTTON_RIGHT: return 1;
+    case SDL_BUTTON_MIDDLE: return 2;
+    case SDL_BUTTON_X1: return 3;
     default: return -1;
   }
 }
 
-// While a demo plays it is the game's only input: the player's keys, mouse,
-// focus and window changes are left out, but the window is still redrawn
-// and closing it still ends the run.
-bool LeftOutOfReplay(const SDL_Event& e) {
-  if (!DemoIsPlaying() || e.type == SDL_QUIT) return false;
-  if (e.type != SDL_WINDOWEVENT) return true;
-  return e.window.event != SDL_WINDOWEVENT_EXPOSED && e.window.event != SDL_WINDOWEVENT_CLOSE;
-}
-
 void HandleEvent(const SDL_Event& e) {
-  if (LeftOutOfReplay(e)) return;
   switch (e.type) {
     case SDL_QUIT:
-      PostWindowMessage(WM_CLOSE, 0, 0);
+      Put(EventKind::kClose);
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(e.key);
       break;
     case SDL_MOUSEMOTION:
-      DiQueueMotion(e.motion.xrel, e.motion.yrel);
+      Put(EventKind::kMotion, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-      if (DiButton(e.button.button) >= 0) {
-        DiQueueEvent(DiButton(e.button.button), e.button.state == SDL_PRESSED ? 0x80 : 0);
+      if (ButtonNumber(e.button.button) >= 0) {
+        InputEvent event;
+        event.kind = EventKind::kButton;
+        event.code = ButtonNumber(e.button.button);
+        event.down = e.button.state == SDL_PRESSED;
+        g_put(event);
       }
       break;
     case SDL_MOUSEWHEEL:
-      if (e.wheel.y != 0) DiQueueEvent(DIMOFS_Z, e.wheel.y * 120);
+      if (e.wheel.y != 0) Put(EventKind::kWheel, e.wheel.y * 120);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
         case SDL_WINDOWEVENT_MOVED: NotePosition(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PostFocusChange(true, ButtonsDown()); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: PostFocusChange(false, ButtonsDown()); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: PutFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: PutFocus(false); break;
         case SDL_WINDOWEVENT_EXPOSED:
           g_mustRedraw = true;
           g_frameOnSurface = false;
           break;
-        case SDL_WINDOWEVENT_CLOSE: PostWindowMessage(WM_CLOSE, 0, 0); break;
+        case SDL_WINDOWEVENT_CLOSE: Put(EventKind::kClose); break;
         default: break;
       }
       break;
@@ -144,13 +160,14 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
-// The pointer is the game's while the mouse device is acquired and the 3D
-// display is up and no demo plays; otherwise the player has it back.
-void CapturePointerIfPlaying(void) {
-  bool want = DiIsAcquired() && DisplayIsActive() && WindowHasFocus() && !DemoIsPlaying();
-  if (want != static_cast<bool>(SDL_GetRelativeMouseMode())) {
-    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+// Fits a 4:3 picture into the client area, centred.
+SDL_Rect FitFourThree(int client_w, int client_h) {
+  int w = client_w, h = client_w * 3 / 4;
+  if (h > client_h) {
+    h = client_h;
+    w = client_h * 4 / 3;
   }
+  return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
 }
 
 // Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
@@ -206,8 +223,7 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
           Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
-  PictureRect fitted = FitFourThree(screen->w, screen->h);
-  SDL_Rect place = fit ? SDL_Rect{fitted.x, fitted.y, fitted.w, fitted.h} : SDL_Rect{0, 0, width, height};
+  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
@@ -235,9 +251,10 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
   }
   SDL_UpdateWindowSurface(g_window);
 }
-}  // namespace
 
-bool BackendStart(std::string& error) {
+bool CreateWindow(const char* title, int width, int height, std::string& error);
+
+bool Start(const char* title, int width, int height, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "0");
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
@@ -256,38 +273,15 @@ bool BackendStart(std::string& error) {
             "run with --headless where there is no display";
     return false;
   }
+  // A game nobody can see is no game: stop before anything starts.
+  if (!CreateWindow(title, width, height, error)) {
+    SDL_Quit();
+    return false;
+  }
   return true;
 }
 
-void BackendCreateWindow(const char* title, int width, int height) {
-  if (g_window) BackendDestroyWindow();
-  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (g_window) {
-    SDL_SetWindowMinimumSize(g_window, 160, 120);
-  }
-  if (!g_window || !SDL_GetWindowSurface(g_window)) {
-    // A game nobody can see is no game: stop before anything starts.
-    std::fprintf(stderr, "quibbletronix: cannot create the window: %s\n", SDL_GetError());
-    std::exit(1);
-  }
-  g_lastW = g_lastH = -1;
-  g_lastX = g_lastY = INT32_MIN;
-  g_mustRedraw = true;
-  g_showingFrame = false;
-  g_frameOnSurface = false;
-}
-
-void BackendShowWindow(void) {
-  if (!g_window) return;
-  SDL_StopTextInput();  // keys only: no input method gets in their way
-  SDL_ShowWindow(g_window);
-  SDL_RaiseWindow(g_window);
-  SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
-  SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
-}
-
-void BackendDestroyWindow(void) {
+void DestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
   if (g_window) SDL_DestroyWindow(g_window);
@@ -295,19 +289,54 @@ void BackendDestroyWindow(void) {
   g_window = nullptr;
 }
 
-void BackendGetClientSize(int& width, int& height) {
-  if (g_window) SDL_GetWindowSize(g_window, &width, &height);
+void Finish(void) {
+  DestroyWindow();
+  SDL_Quit();
 }
 
-void BackendGetWindowPosition(int& x, int& y) {
-  if (g_window) SDL_GetWindowPosition(g_window, &x, &y);
+bool CreateWindow(const char* title, int width, int height, std::string& error) {
+  if (g_window && !(SDL_GetWindowFlags(g_window) & SDL_WINDOW_SHOWN)) {
+    SDL_SetWindowTitle(g_window, title);  // the window made at the start, not yet shown
+    return true;
+  }
+  if (g_window) DestroyWindow();
+  g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (g_window) {
+    SDL_SetWindowMinimumSize(g_window, 160, 120);
+  }
+  if (!g_window || !SDL_GetWindowSurface(g_window)) {
+    error = std::string("cannot create the window: ") + SDL_GetError();
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_window = nullptr;
+    return false;
+  }
+  g_lastW = g_lastH = -1;
+  g_lastX = g_lastY = INT32_MIN;
+  g_mustRedraw = true;
+  g_showingFrame = false;
+  g_frameOnSurface = false;
+  return true;
 }
 
-// When the window loses the keyboard, SDL first releases every key held
-// (key-ups stamped just before the focus loss). The system does not: the
-// key-up of a key held then goes elsewhere, and the game's table keeps it
-// down. Those key-ups are left out.
-static void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
+void ShowWindow(int& width, int& height, int& x, int& y) {
+  if (!g_window) return;
+  SDL_StopTextInput();  // keys only: no input method gets in their way
+  SDL_ShowWindow(g_window);
+  SDL_RaiseWindow(g_window);
+  SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
+  SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
+  width = g_lastW;
+  height = g_lastH;
+  x = g_lastX;
+  y = g_lastY;
+}
+
+// kept: when the window loses the keyboard, SDL first releases every key
+// held (key-ups stamped just before the focus loss). The system does not:
+// the key-up of a key held then goes elsewhere, and the game's table keeps
+// it down. Those key-ups are left out.
+void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
   for (size_t i = 0; i < events.size(); i++) {
     const SDL_Event& e = events[i];
     if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
@@ -319,51 +348,60 @@ static void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
   }
 }
 
-void BackendPumpEvents(int wait_ms) {
+void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   if (!g_window) return;
+  g_put = put;
   static std::vector<SDL_Event> events;
   events.clear();
   SDL_Event e;
   if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) events.push_back(e);
   while (SDL_PollEvent(&e)) events.push_back(e);
   DropReleasesBeforeFocusLoss(events);
-  for (const SDL_Event& event : events) {
-    if (g_window) HandleEvent(event);
-  }
-  if (g_window) CapturePointerIfPlaying();
+  for (const SDL_Event& event : events) HandleEvent(event);
 }
 
-void BackendShowMessageBox(const char* caption, const char* text) {
+void CapturePointer(bool captured) {
+  if (!g_window || captured == static_cast<bool>(SDL_GetRelativeMouseMode())) return;
+  SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+}
+
+bool ShowMessageBox(const char* caption, const char* text) {
+  if (!g_window) return false;
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
-  BackendPresentConsoleIfShown();  // the lines printed so far show behind the box
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, g_window) != 0) {
-    std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
-  }
+  return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, g_window) == 0;
 }
 
-void BackendPresentConsoleIfShown(void) {
-  if (!g_window || DisplayIsActive()) return;
-  bool dirty = ConsoleTakeDirty();
-  if (!dirty && !g_mustRedraw && !g_showingFrame) return;
+void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
+  if (!g_window) return;
+  if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  int w, h;
-  const uint32_t* pixels = ConsolePixels(w, h);
-  Show(pixels, std::max(w, 0), std::max(h, 0), w, false, 255);
+  Show(pixels, std::max(width, 0), std::max(height, 0), width, false, 255);
 }
 
-void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
-                     const DisplayRect* changed, int count) {
+void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+               const DisplayRect* changed, int count) {
   if (!g_window) return;
   Show(top_row, width, height, pitch, true, 0, changed, count);
   g_showingFrame = true;
-  if (vsync) WaitRetrace();
 }
 
-void BackendQuit(void) { SDL_Quit(); }
+// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
+// starts the count anew rather than hurrying to catch up.
+void WaitRetrace(void) {
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = RetraceClock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  std::this_thread::sleep_until(g_nextRetrace);
+}
 
-int64_t BackendMilliseconds(void) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+uint32_t Milliseconds(void) { return SDL_GetTicks(); }
+}  // namespace
+
+const Backend& SdlBackend(void) {
+  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+  return backend;
 }

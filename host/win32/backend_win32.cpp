@@ -1,35 +1,42 @@
-// The real window on Windows: a window class and a resizable window whose
-// client area shows the console, or the 3D display scaled to fit with its
-// 4:3 shape kept (StretchDIBits). Its keys, focus, size, position and close
-// become the layer's messages; raw mouse input (WM_INPUT) feeds the mouse
-// device, so the pointer's motion is counted in the mouse's own steps and
-// never stops at the edge of the screen.
+// The real window on the Windows API: a window class and a resizable
+// window whose client area shows the console, or the 3D display scaled to
+// fit with its 4:3 shape kept (StretchDIBits). Its keys (virtual-key
+// codes, system keys too), focus, size, position and close become input
+// events; raw mouse input (WM_INPUT) gives the mouse's own motion and
+// buttons, so the pointer never stops at the edge of the screen. The clock
+// is the performance counter.
 #define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "events/event.h"
 #include "host/backend.h"
-#include "host/host.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
 const int kMinClientW = 160, kMinClientH = 120;
 
 HWND g_window = nullptr;
-bool g_showing = false;       // inside BackendCreateWindow and BackendShowWindow
+void (*g_put)(const InputEvent&) = nullptr;  // where the pump hands its events
+bool g_showing = false;       // inside the making and showing of the window
+bool g_shown = false;
 bool g_showingFrame = false;  // what the window showed last
 bool g_mustRedraw = true;
 bool g_pointerHeld = false;   // hidden and kept inside the client area
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 std::vector<uint32_t> g_rows;  // a picture whose rows are not packed, packed
 WINDOWPLACEMENT g_windowed = {};  // where it was before the full screen
+std::chrono::steady_clock::time_point g_nextRetrace{};
 
 // A program of the windows subsystem starts with no console: started from
 // one (cmd, PowerShell) with nowhere else to write, it writes its messages
@@ -43,12 +50,52 @@ struct ParentConsole {
   }
 } g_parentConsole;
 
+void Put(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
+  if (!g_put) return;
+  InputEvent event;
+  event.kind = kind;
+  event.x = x;
+  event.y = y;
+  event.code = code;
+  event.down = down;
+  g_put(event);
+}
+
 unsigned ButtonsDown(void) {
   const int buttons[] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON, VK_XBUTTON1};
   unsigned mask = 0;
-  for (int i = 0; i < 4; i++)
+  for (int i = 0; i < kMouseButtons; i++)
     if (GetAsyncKeyState(buttons[i]) & 0x8000) mask |= 1u << i;
   return mask;
+}
+
+void PutFocus(bool gained) {
+  if (!g_put) return;
+  InputEvent event;
+  event.kind = EventKind::kFocus;
+  event.down = gained;
+  event.held = ButtonsDown();
+  g_put(event);
+}
+
+void NoteClientSize(void) {
+  RECT client;
+  GetClientRect(g_window, &client);
+  if (client.right == g_lastW && client.bottom == g_lastH) return;
+  g_lastW = client.right;
+  g_lastH = client.bottom;
+  g_mustRedraw = true;
+  Put(EventKind::kSize, g_lastW, g_lastH);
+}
+
+// The client area's top left on the screen, as WM_MOVE tells it.
+void NotePosition(void) {
+  POINT origin = {0, 0};
+  ClientToScreen(g_window, &origin);
+  if (origin.x == g_lastX && origin.y == g_lastY) return;
+  g_lastX = origin.x;
+  g_lastY = origin.y;
+  Put(EventKind::kMove, g_lastX, g_lastY);
 }
 
 // Between the window and a borderless window over its whole monitor.
@@ -73,28 +120,6 @@ void ToggleFullScreen(void) {
   }
 }
 
-void NoteClientSize(void) {
-  RECT client;
-  GetClientRect(g_window, &client);
-  int w = client.right, h = client.bottom;
-  if (w == g_lastW && h == g_lastH) return;
-  g_lastW = w;
-  g_lastH = h;
-  ConsoleResize(w, h);
-  g_mustRedraw = true;
-  PostWindowMessage(kMessageSize, 0, PackWords(w, h));
-}
-
-// The client area's top left on the screen, as WM_MOVE tells it.
-void NotePosition(void) {
-  POINT origin = {0, 0};
-  ClientToScreen(g_window, &origin);
-  if (origin.x == g_lastX && origin.y == g_lastY) return;
-  g_lastX = origin.x;
-  g_lastY = origin.y;
-  PostWindowMessage(kMessageMove, 0, PackWords(origin.x, origin.y));
-}
-
 void ReadRawMouse(HRAWINPUT handle) {
   RAWINPUT input;
   UINT size = sizeof input;
@@ -103,62 +128,52 @@ void ReadRawMouse(HRAWINPUT handle) {
     return;
   const RAWMOUSE& mouse = input.data.mouse;
   if (!(mouse.usFlags & MOUSE_MOVE_ABSOLUTE) && (mouse.lLastX || mouse.lLastY))
-    DiQueueMotion(mouse.lLastX, mouse.lLastY);
+    Put(EventKind::kMotion, mouse.lLastX, mouse.lLastY);
   // Left, right, middle and the first side button, as the device numbers them.
   const USHORT down[] = {RI_MOUSE_BUTTON_1_DOWN, RI_MOUSE_BUTTON_2_DOWN, RI_MOUSE_BUTTON_3_DOWN,
                          RI_MOUSE_BUTTON_4_DOWN};
   const USHORT up[] = {RI_MOUSE_BUTTON_1_UP, RI_MOUSE_BUTTON_2_UP, RI_MOUSE_BUTTON_3_UP,
                        RI_MOUSE_BUTTON_4_UP};
-  for (uint32_t i = 0; i < 4; i++) {
-    if (mouse.usButtonFlags & down[i]) DiQueueEvent(kMouseButton0 + i, 0x80);
-    if (mouse.usButtonFlags & up[i]) DiQueueEvent(kMouseButton0 + i, 0);
+  for (int i = 0; i < kMouseButtons; i++) {
+    if (mouse.usButtonFlags & down[i]) Put(EventKind::kButton, 0, 0, i, true);
+    if (mouse.usButtonFlags & up[i]) Put(EventKind::kButton, 0, 0, i, false);
   }
   if (mouse.usButtonFlags & RI_MOUSE_WHEEL)
-    DiQueueEvent(kMouseWheel, static_cast<SHORT>(mouse.usButtonData));
+    Put(EventKind::kWheel, static_cast<SHORT>(mouse.usButtonData));
 }
 
-// The pointer is the game's while the mouse device is acquired and the 3D
-// display is up and no demo plays; otherwise the player has it back.
-void HoldPointerIfPlaying(void) {
-  bool want = DiIsAcquired() && DisplayIsActive() && WindowHasFocus() && !DemoIsPlaying();
-  if (want) {
-    RECT client;
-    GetClientRect(g_window, &client);
-    MapWindowPoints(g_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    ClipCursor(&client);
-  } else if (g_pointerHeld) {
-    ClipCursor(nullptr);
-  }
-  if (want != g_pointerHeld) {
-    g_pointerHeld = want;
-    SetCursor(want ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
-  }
+// Keeps the hidden pointer inside the client area, wherever the window is.
+void ClipPointer(void) {
+  RECT client;
+  GetClientRect(g_window, &client);
+  MapWindowPoints(g_window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  ClipCursor(&client);
 }
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  // While a demo plays it is the game's only input: the player's keys,
-  // mouse, focus and window changes are left out, but the window is still
-  // redrawn and closing it still ends the run. Nothing is posted while the
-  // window is made and shown: the layer tells the game of that itself.
-  const bool input = !DemoIsPlaying() && !g_showing && window == g_window;
+  // Nothing is told while the window is made and shown: the layer above
+  // tells the game of that itself.
+  const bool input = !g_showing && window == g_window;
   switch (message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
-    case WM_SYSKEYUP:
+    case WM_SYSKEYUP: {
       if (!input) return 0;
+      bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
       // Alt+Enter switches between the window and the full screen; the game
       // still sees it as the system key it is.
       if (message == WM_SYSKEYDOWN && wparam == VK_RETURN && !(lparam & (1L << 30)))
         ToggleFullScreen();
       // Every key is the game's, system keys too: no menu mode on Alt or F10.
-      PostKeyEvent(static_cast<int>(wparam), message == WM_KEYDOWN || message == WM_SYSKEYDOWN);
+      Put(EventKind::kKey, 0, 0, static_cast<int>(wparam), down);
       return 0;
+    }
     case WM_SYSCHAR:
       return 0;  // no beep for Alt with a letter
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      if (input) PostFocusChange(message == WM_SETFOCUS, ButtonsDown());
+      if (input) PutFocus(message == WM_SETFOCUS);
       return 0;
     case WM_SIZE:
       if (input) NoteClientSize();
@@ -167,7 +182,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       if (input) NotePosition();
       return 0;
     case WM_CLOSE:
-      PostWindowMessage(kMessageClose, 0, 0);
+      Put(EventKind::kClose);
       return 0;
     case WM_INPUT:
       if (input) ReadRawMouse(reinterpret_cast<HRAWINPUT>(lparam));
@@ -186,7 +201,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       return 0;
     }
     case WM_ERASEBKGND:
-      return 1;  // every present paints the whole client area
+      return 1;  // every picture shown paints the whole client area
     case WM_PAINT: {
       PAINTSTRUCT paint;
       BeginPaint(window, &paint);
@@ -219,8 +234,19 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
           COLORREF background) {
   RECT client;
   GetClientRect(g_window, &client);
-  PictureRect place = fit ? FitFourThree(client.right, client.bottom)
-                          : PictureRect{0, 0, width, height};
+  RECT inside = {0, 0, width, height};
+  if (fit) {
+    // The largest 4:3 rectangle that fits, centred.
+    int w = client.right, h = client.right * 3 / 4;
+    if (h > client.bottom) {
+      h = client.bottom;
+      w = client.bottom * 4 / 3;
+    }
+    inside.left = (client.right - w) / 2;
+    inside.top = (client.bottom - h) / 2;
+    inside.right = inside.left + w;
+    inside.bottom = inside.top + h;
+  }
   // A device-independent bitmap is packed rows, top first or bottom first.
   const uint32_t* bits = top_row;
   int dib_height = -height;
@@ -241,18 +267,19 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool 
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   HDC dc = GetDC(g_window);
-  RECT inside = {place.x, place.y, place.x + place.w, place.y + place.h};
   FillAround(dc, client, inside, background);
   if (width > 0 && height > 0) {
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, place.x, place.y, place.w, place.h, 0, 0, width, height, bits, &info,
-                  DIB_RGB_COLORS, SRCCOPY);
+    StretchDIBits(dc, inside.left, inside.top, inside.right - inside.left,
+                  inside.bottom - inside.top, 0, 0, width, height, bits, &info, DIB_RGB_COLORS,
+                  SRCCOPY);
   }
   ReleaseDC(g_window, dc);
 }
-}  // namespace
 
-bool BackendStart(std::string& error) {
+bool CreateTheWindow(const char* title, int width, int height, std::string& error);
+
+bool Start(const char* title, int width, int height, std::string& error) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -261,22 +288,39 @@ bool BackendStart(std::string& error) {
   wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
-  if (!RegisterClassExA(&wc) || !GetDesktopWindow()) {
+  if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     error = "cannot open a window (error " + std::to_string(GetLastError()) +
             "); run with --headless where there is no display";
     return false;
   }
   timeBeginPeriod(1);  // sleeps as short as the 60 Hz pace asks
+  // A game nobody can see is no game: stop before anything starts.
+  if (!CreateTheWindow(title, width, height, error)) {
+    timeEndPeriod(1);
+    return false;
+  }
   return true;
 }
 
-void BackendQuit(void) {
-  if (g_window) BackendDestroyWindow();
+void DestroyTheWindow(void) {
+  if (g_pointerHeld) ClipCursor(nullptr);
+  g_pointerHeld = false;
+  HWND window = g_window;
+  g_window = nullptr;  // what it sends while it goes is no longer the game's
+  if (window) DestroyWindow(window);
+}
+
+void Finish(void) {
+  DestroyTheWindow();
   timeEndPeriod(1);
 }
 
-void BackendCreateWindow(const char* title, int width, int height) {
-  if (g_window) BackendDestroyWindow();
+bool CreateTheWindow(const char* title, int width, int height, std::string& error) {
+  if (g_window && !g_shown) {
+    SetWindowTextA(g_window, title);  // the window made at the start, not yet shown
+    return true;
+  }
+  if (g_window) DestroyTheWindow();
   RECT frame = {0, 0, width, height};
   AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
   g_showing = true;
@@ -285,90 +329,112 @@ void BackendCreateWindow(const char* title, int width, int height) {
                              nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   g_showing = false;
   if (!g_window) {
-    // A game nobody can see is no game: stop before anything starts.
-    std::fprintf(stderr, "quibbletronix: cannot create the window (error %lu)\n", GetLastError());
-    std::exit(1);
+    error = "cannot create the window (error " + std::to_string(GetLastError()) +
+            "); run with --headless where there is no display";
+    return false;
   }
   RAWINPUTDEVICE mouse = {0x01, 0x02, 0, g_window};  // generic desktop controls: mouse
   if (!RegisterRawInputDevices(&mouse, 1, sizeof mouse))
     std::fprintf(stderr, "quibbletronix: no raw mouse input (error %lu)\n", GetLastError());
+  g_shown = false;
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
   g_showingFrame = false;
   g_pointerHeld = false;
+  return true;
 }
 
-void BackendShowWindow(void) {
+void ShowTheWindow(int& width, int& height, int& x, int& y) {
   if (!g_window) return;
   g_showing = true;
   ShowWindow(g_window, SW_SHOWNORMAL);
   SetForegroundWindow(g_window);
   SetFocus(g_window);
   g_showing = false;
-  BackendGetClientSize(g_lastW, g_lastH);
-  BackendGetWindowPosition(g_lastX, g_lastY);
-}
-
-void BackendDestroyWindow(void) {
-  if (g_pointerHeld) ClipCursor(nullptr);
-  g_pointerHeld = false;
-  HWND window = g_window;
-  g_window = nullptr;  // what it sends while it goes is no longer the game's
-  if (window) DestroyWindow(window);
-}
-
-void BackendGetClientSize(int& width, int& height) {
+  g_shown = true;
   RECT client;
-  if (!g_window || !GetClientRect(g_window, &client)) return;
-  width = client.right;
-  height = client.bottom;
-}
-
-void BackendGetWindowPosition(int& x, int& y) {
+  GetClientRect(g_window, &client);
   POINT origin = {0, 0};
-  if (!g_window || !ClientToScreen(g_window, &origin)) return;
-  x = origin.x;
-  y = origin.y;
+  ClientToScreen(g_window, &origin);
+  width = g_lastW = client.right;
+  height = g_lastH = client.bottom;
+  x = g_lastX = origin.x;
+  y = g_lastY = origin.y;
 }
 
-void BackendPumpEvents(int wait_ms) {
+void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   if (!g_window) return;
+  g_put = put;
   if (wait_ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
   MSG msg;
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-  if (g_window) HoldPointerIfPlaying();
 }
 
-void BackendShowMessageBox(const char* caption, const char* text) {
-  if (g_pointerHeld) {
-    ClipCursor(nullptr);
-    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
-    g_pointerHeld = false;
-  }
-  BackendPresentConsoleIfShown();  // the lines printed so far show behind the box
-  if (MessageBoxA(g_window, text, caption, MB_OK | MB_ICONEXCLAMATION) == 0)
-    std::fprintf(stderr, "%s\n", text);  // no box could be shown: the text is not lost
+void CapturePointer(bool captured) {
+  if (!g_window) return;
+  // Kept inside again at each pass: the system lets the clip go when the
+  // focus or the foreground moves, and Wine its raw mouse input with it.
+  if (captured) ClipPointer();
+  if (captured == g_pointerHeld) return;
+  g_pointerHeld = captured;
+  if (!captured) ClipCursor(nullptr);
+  SetCursor(captured ? nullptr : LoadCursorA(nullptr, IDC_ARROW));
 }
 
-void BackendPresentConsoleIfShown(void) {
-  if (!g_window || DisplayIsActive()) return;
-  bool dirty = ConsoleTakeDirty();
-  if (!dirty && !g_mustRedraw && !g_showingFrame) return;
+bool ShowMessageBox(const char* caption, const char* text) {
+  if (!g_window) return false;
+  CapturePointer(false);
+  return MessageBoxA(g_window, text, caption, MB_OK | MB_ICONEXCLAMATION) != 0;
+}
+
+void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
+  if (!g_window) return;
+  if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  int w, h;
-  const uint32_t* pixels = ConsolePixels(w, h);
-  Show(pixels, std::max(w, 0), std::max(h, 0), w, false, RGB(255, 255, 255));
+  Show(pixels, std::max(width, 0), std::max(height, 0), width, false, RGB(255, 255, 255));
 }
 
-// Each frame is shown whole: a copy of one frame costs little beside its drawing.
-void BackendPresentFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-                         bool vsync, const DisplayRect*, int) {
+// Each frame is shown whole: a copy of one frame costs little beside its
+// drawing.
+void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+               const DisplayRect*, int) {
   if (!g_window) return;
   Show(top_row, width, height, pitch, true, RGB(0, 0, 0));
   g_showingFrame = true;
   g_mustRedraw = false;
-  if (vsync) WaitRetrace();
+}
+
+// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
+// starts the count anew rather than hurrying to catch up.
+void WaitRetrace(void) {
+  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
+  auto now = std::chrono::steady_clock::now();
+  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
+  g_nextRetrace += kPeriod;
+  std::this_thread::sleep_until(g_nextRetrace);
+}
+
+// The performance counter, in milliseconds.
+uint32_t Milliseconds(void) {
+  static const int64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<int64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  // Whole seconds and the rest apart, so that the product never overflows.
+  int64_t ticks = now.QuadPart;
+  return static_cast<uint32_t>(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
+}
+}  // namespace
+
+const Backend& Win32Backend(void) {
+  static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
+                                  DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
+                                  WaitRetrace,    CapturePointer,  ShowMessageBox,  Milliseconds};
+  return backend;
 }

@@ -1,0 +1,35 @@
+// No window system: the window, its console and the 3D display live in
+// memory only, and the only input is the scripted input or a demo. Every
+// call does nothing, so that the layers above run exactly as in a window.
+#include <chrono>
+
+#include "host/backend.h"
+
+namespace {
+bool Start(const char*, int, int, std::string&) { return true; }
+void Finish(void) {}
+bool CreateWindow(const char*, int, int, std::string&) { return true; }
+// The window is where the options placed it: at (0, 0), the size asked for.
+void ShowWindow(int&, int&, int& x, int& y) { x = y = 0; }
+void DestroyWindow(void) {}
+void PumpEvents(int, void (*)(const InputEvent&)) {}
+void ShowConsole(const uint32_t*, int, int, bool) {}
+void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const DisplayRect*, int) {}
+void WaitRetrace(void) {}
+void CapturePointer(bool) {}
+bool ShowMessageBox(const char*, const char*) { return false; }
+
+uint32_t Milliseconds(void) {
+  static const auto start = std::chrono::steady_clock::now();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count());
+}
+}  // namespace
+
+const Backend& HeadlessBackend(void) {
+  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+  return backend;
+}

@@ -1,0 +1,252 @@
+// The files room: which file a path names, outputs that replace a file only
+// when complete and never remove what they did not make, inputs that are
+// refused rather than waited on or read without end, the empty diagnostic
+// file that follows no link, and names made fit for a message.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/empty_file.h"
+#include "files/file_identity.h"
+#include "files/input_file.h"
+#include "files/output_file.h"
+#include "files/printable.h"
+#include "tests/files/fd_limit.h"
+#include "tests/game/pcx_fixture.h"
+#include "tests/shell_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shell_test::ReadFile;
+
+class FilesTest : public ScratchDirTest {
+ protected:
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+  // The names in the working folder: a temporary left behind shows here.
+  static std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(FilesTest, LinksAndDotsNameTheSameFileAndAFileNotYetMadeIsKnownByItsFolder) {
+  fs::create_directory("a");
+  Put("a/f", "x");
+  fs::create_symlink("a/f", "link");
+  fs::create_hard_link("a/f", "hard");
+  fs::create_symlink("a/new", "dangling");
+  const std::string abs = (dir_ / "a" / "f").string();
+  for (const char* same : {"a/../a/f", "./a/f", "link", "hard", "a//f"}) {
+    EXPECT_TRUE(files::SameFile(files::IdentifyFile("a/f"), files::IdentifyFile(same))) << same;
+  }
+  EXPECT_TRUE(files::SameFile(files::IdentifyFile("a/f"), files::IdentifyFile(abs)));
+  for (const char* same : {"a/../a/new", "./a/new", "dangling"}) {
+    EXPECT_TRUE(files::SameFile(files::IdentifyFile("a/new"), files::IdentifyFile(same))) << same;
+  }
+  EXPECT_FALSE(files::SameFile(files::IdentifyFile("a/new"), files::IdentifyFile("a/other")));
+  EXPECT_FALSE(files::SameFile(files::IdentifyFile("a/f"), files::IdentifyFile("a/new")));
+  EXPECT_FALSE(files::IdentifyFile("missing/new").known);
+  EXPECT_FALSE(files::SameFile(files::IdentifyFile("missing/x"), files::IdentifyFile("missing/x")))
+      << "a path that names nothing is the same as nothing";
+  EXPECT_TRUE(files::IdentifyFile("/dev/null").character_device);
+}
+
+TEST_F(FilesTest, AFileIsReplacedOnlyWhenTheNewOneIsComplete) {
+  Put("keep.txt", "old");
+  fs::permissions("keep.txt", fs::perms(0640));
+  files::OutputFile out;
+  std::string why;
+  ASSERT_TRUE(out.Open("keep.txt", why)) << why;
+  out.Printf("new %d\n", 1);
+  ASSERT_TRUE(out.Flush());
+  EXPECT_EQ(ReadFile("keep.txt"), "old") << "the old file stays until the new one is whole";
+  ASSERT_EQ(Names().size(), 2u);
+  EXPECT_THAT(Names()[1], ::testing::StartsWith("keep.txt.part-"));
+  ASSERT_TRUE(out.Close(why)) << why;
+  EXPECT_EQ(ReadFile("keep.txt"), "new 1\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(fs::status("keep.txt").permissions(), fs::perms(0640)) << "its permissions kept";
+
+  // A new file takes the permissions of the process's mask; one abandoned
+  // is never made.
+  mode_t mask = umask(022);
+  ASSERT_TRUE(out.Open("made.txt", why)) << why;
+  out.Write("made");
+  ASSERT_TRUE(out.Close(why));
+  umask(mask);
+  EXPECT_EQ(fs::status("made.txt").permissions(), fs::perms(0644));
+  ASSERT_TRUE(out.Open("never.txt", why));
+  out.Write("lost");
+  out.Abandon();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"keep.txt", "made.txt"}));
+}
+
+TEST_F(FilesTest, AFailedWriteIsReportedOnceAndLeavesTheFileAsItWas) {
+  Put("keep.txt", "old");
+  files::OutputFile out;
+  std::string why;
+  ASSERT_TRUE(out.Open("keep.txt", why)) << why;
+  {
+    FileSizeLimit limit(1000);
+    for (int i = 0; i < 20000; i++) out.Printf("line %d\n", i);
+    EXPECT_FALSE(out.Flush());
+  }
+  EXPECT_TRUE(out.Failed());
+  EXPECT_FALSE(out.Close(why));
+  EXPECT_EQ(why, "File too large");
+  EXPECT_EQ(ReadFile("keep.txt"), "old");
+  EXPECT_EQ(Names(), std::vector<std::string>{"keep.txt"}) << "the temporary is removed";
+}
+
+TEST_F(FilesTest, ASpecialFileIsWrittenInPlaceAndNeverRemoved) {
+  files::OutputFile out;
+  std::string why;
+  ASSERT_TRUE(out.Open("/dev/full", why)) << why;
+  out.Write("x");
+  EXPECT_FALSE(out.Close(why));
+  EXPECT_EQ(why, "No space left on device");
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+
+  ASSERT_TRUE(out.Open("/dev/null", why)) << why;
+  out.Write("x");
+  EXPECT_TRUE(out.Close(why)) << why;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  // A FIFO with its reader: what is written reaches the reader.
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);
+  int reader = open("pipe", O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_TRUE(out.Open("pipe", why)) << why;
+  out.Write("through");
+  ASSERT_TRUE(out.Close(why)) << why;
+  char got[16] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 7);
+  EXPECT_STREQ(got, "through");
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo("pipe"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"pipe"});
+}
+
+TEST_F(FilesTest, ALinkIsFollowedAndStays) {
+  Put("real.txt", "old");
+  fs::create_symlink("real.txt", "link.txt");
+  fs::create_symlink("made.txt", "dangling.txt");
+  files::OutputFile out;
+  std::string why;
+  for (const char* path : {"link.txt", "dangling.txt"}) {
+    ASSERT_TRUE(out.Open(path, why)) << path << ": " << why;
+    out.Write("new");
+    ASSERT_TRUE(out.Close(why)) << path << ": " << why;
+  }
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_TRUE(fs::is_symlink("dangling.txt"));
+  EXPECT_EQ(ReadFile("real.txt"), "new");
+  EXPECT_EQ(ReadFile("made.txt"), "new");
+}
+
+TEST_F(FilesTest, AnOutputThatCannotBeMadeIsRefusedBeforeAnythingIsOpened) {
+  Put("file", "x");
+  fs::create_directory("folder");
+  fs::create_symlink("loop", "loop");
+  const struct {
+    const char* path;
+    const char* why;
+  } cases[] = {
+      {"folder", "it is a folder"},
+      {"folder/", "it is a folder"},
+      {"missing/x", "No such file or directory"},
+      {"file/x", "Not a directory"},
+      {"loop", "Too many levels of symbolic links"},
+      {"", "no file name"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_FALSE(files::CheckOutputPath(c.path, why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    files::OutputFile out;
+    why.clear();
+    EXPECT_FALSE(out.Open(c.path, why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"file", "folder", "loop"}));
+  EXPECT_TRUE(fs::is_empty("folder"));
+  EXPECT_EQ(ReadFile("file"), "x");
+}
+
+TEST_F(FilesTest, AnInputThatIsNoFileOrTooLargeIsRefusedAtOnce) {
+  Put("ten.txt", "0123456789");
+  fs::create_directory("folder");
+  ASSERT_EQ(mkfifo("pipe", 0600), 0);  // no writer: opening it to read would wait
+  const struct {
+    const char* path;
+    size_t bound;
+    const char* why;  // empty: read
+  } cases[] = {
+      {"ten.txt", 10, ""},
+      {"ten.txt", 9, "it is larger than the 9 bytes it may have"},
+      {"/dev/zero", 100, "it is a device, not a file"},
+      {"pipe", 100, "it is a FIFO, not a file"},
+      {"folder", 100, "it is a folder"},
+      {"missing", 100, "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    std::string text, why;
+    bool ok = files::ReadInputFile(c.path, c.bound, text, why);
+    EXPECT_EQ(ok, !*c.why) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+    EXPECT_EQ(text, ok ? "0123456789" : "") << c.path;
+  }
+  std::string text, why;
+  {
+    NoFreeDescriptor none;
+    EXPECT_FALSE(files::ReadInputFile("ten.txt", 10, text, why));
+  }
+  EXPECT_EQ(why, "Too many open files");
+}
+
+TEST_F(FilesTest, TheEmptyFileFollowsNoLinkAndEmptiesOnlyAFileOfItsOwn) {
+  Put("victim.txt", "precious");
+  fs::create_symlink("victim.txt", "egad.txt");
+  EXPECT_FALSE(files::MakeEmptyFile("egad.txt"));
+  fs::create_hard_link("victim.txt", "second.txt");
+  EXPECT_FALSE(files::MakeEmptyFile("second.txt"));
+  EXPECT_EQ(ReadFile("victim.txt"), "precious");
+  EXPECT_TRUE(fs::is_symlink("egad.txt"));
+
+  ASSERT_EQ(mkfifo("fifo.txt", 0600), 0);
+  EXPECT_FALSE(files::MakeEmptyFile("fifo.txt")) << "a FIFO is neither waited on nor kept open";
+
+  Put("own.txt", "left over");
+  EXPECT_TRUE(files::MakeEmptyFile("own.txt"));
+  EXPECT_EQ(ReadFile("own.txt"), "");
+  EXPECT_TRUE(files::MakeEmptyFile("new.txt"));
+  EXPECT_TRUE(fs::is_regular_file("new.txt"));
+}
+
+TEST(FilesPrintable, EchoedTextIsBoundedAndPrintable) {
+  const struct {
+    std::string text;
+    size_t max;
+    std::string shown;
+  } cases[] = {
+      {"plain text", 200, "plain text"},
+      {std::string("a\0b", 3), 200, "a\\x00b"},
+      {"\x1b[2J\r\nbell\a\x7f", 200, "\\x1B[2J\\x0D\\x0Abell\\x07\\x7F"},
+      {std::string(1000000, 'w'), 5, "wwwww..."},
+      {"ab\xc3\xa4\xc3\xa4", 3, "ab..."},  // "ä" is two bytes: not cut in half
+      {"ab\xc3\xa4\xc3\xa4", 4, "ab\xc3\xa4..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(files::Printable(c.text, c.max), c.shown) << c.shown;
+}
+
+}  // namespace
