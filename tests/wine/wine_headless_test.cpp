@@ -97,7 +97,11 @@ TEST_F(WineHeadless, BadInputEndsWithTheSameCodeAndMessageAsOnLinux) {
       {"--bogus", 2, "quibbletronix: unknown option \"--bogus\" (try --help)\n"},
       {"--seed -1", 2, "quibbletronix: bad value for --seed: \"-1\" (try --help)\n"},
       {"--headless --data pictures", 1, "quibbletronix: cannot load the picture pictures/7.pcx\n"},
+      {"--headless --input played.txt --trace ./played.txt", 2,
+       "quibbletronix: --trace \"./played.txt\" names the same file as --input \"played.txt\" "
+       "(try --help)\n"},
   };
+  std::ofstream(dir_ + "/played.txt") << kPlayed;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
     Outcome windows = RunWindows(c.options), linux = RunLinux(c.options);
@@ -109,6 +113,23 @@ TEST_F(WineHeadless, BadInputEndsWithTheSameCodeAndMessageAsOnLinux) {
     EXPECT_EQ(linux.code, c.code);
     EXPECT_EQ(linux.err, c.message);
   }
+}
+
+// Files are told apart on Windows too, whose stat has no inode: outputs
+// that are there already are replaced, not taken for the input.
+TEST_F(WineHeadless, OutputsThatAreThereAlreadyAreReplaced) {
+  std::ofstream(dir_ + "/played.txt") << kPlayed;
+  const std::string run =
+      "--headless --frames 40 --frame-ms 20 --seed 3 --input played.txt --trace out.tsv "
+      "--screenshot out.png --record out.txt";
+  ASSERT_EQ(RunWindows(run).code, 0);
+  const std::string trace = ReadFile(dir_ + "/out.tsv"), demo = ReadFile(dir_ + "/out.txt");
+  Outcome again = RunWindows(run);
+  EXPECT_EQ(again.code, 0) << again.err;
+  EXPECT_TRUE(ReadFile(dir_ + "/out.tsv") == trace);
+  EXPECT_TRUE(ReadFile(dir_ + "/out.txt") == demo);
+  EXPECT_EQ(std::system(("ls '" + dir_ + "' | grep -q part-").c_str()) == 0, false)
+      << "no temporary is left";
 }
 
 // A seed above 2^31 - 1 is a seed on Windows too, where long has 32 bits.
