@@ -10,6 +10,7 @@
 #include "host/host.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 
 bool TakeBenchOption(int& argc, char** argv, const char* name, std::string& value) {
@@ -70,7 +71,7 @@ int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options) 
   int saved = dup(STDOUT_FILENO);
   FILE* sink = std::fopen("/dev/null", "w");
   if (sink) dup2(fileno(sink), STDOUT_FILENO);
-  code = WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL);
+  code = FinishRun(WinMain(nullptr, nullptr, nullptr, SW_SHOWNORMAL));
   std::fflush(stdout);
   if (saved >= 0) dup2(saved, STDOUT_FILENO), close(saved);
   if (sink) std::fclose(sink);

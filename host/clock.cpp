@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "events/record.h"
+#include "events/journal.h"
 
 namespace {
 long g_step = -1;
@@ -30,12 +30,7 @@ long ReadRunClock(void) {
 namespace qrt {
 // A demo being replayed has every reading of its recorded run; a run being
 // recorded writes each of its own.
-long clock(void) {
-  long ms = 0;
-  if (!TakeDemoClockReading(ms)) ms = ReadRunClock();
-  RecordClockReading(ms);
-  return ms;
-}
+long clock(void) { return ReadInputClock(ReadRunClock); }
 long time(void) { return static_cast<long>(std::time(nullptr)); }
 void SetVirtualClock(long step_ms) {
   g_step = step_ms;

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 
-#include "events/record.h"
 
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 const DIDATAFORMAT c_dfDIMouse = {24, 16, DIDF_RELAXIS, 16, 7};
@@ -256,7 +255,6 @@ HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInputA** out, void* 
 }
 
 void DiQueueEvent(DWORD ofs, long data) {
-  RecordMouseEvent(ofs, data);
   if (IsButton(ofs)) {
     const unsigned bit = 1u << (ofs - DIMOFS_BUTTON0);
     g_realButtons = (data & 0x80) ? (g_realButtons | bit) : (g_realButtons & ~bit);
@@ -265,7 +263,6 @@ void DiQueueEvent(DWORD ofs, long data) {
 }
 
 void DiQueueMotion(long dx, long dy) {
-  RecordPointerMotion(dx, dy);
   if (g_device) g_device->Gather(dx, dy);
 }
 
@@ -282,3 +279,12 @@ void DiSetForeground(bool foreground, unsigned buttons_down) {
 bool DiIsAcquired(void) { return g_device && g_device->IsAcquiredExclusively(); }
 
 int DiLiveObjects(void) { return g_liveObjects; }
+
+// The event object of the device's notification: the mouse's set-up is the
+// only user of kernel events, and its step 5 can be made to fail here.
+HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
+  if (g_mouseFailStep == 5) return nullptr;
+  static int event;  // nothing waits on it: any distinct non-null handle will do
+  return &event;
+}
+BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

@@ -103,8 +103,8 @@ HRESULT DirectInputCreateA(HINSTANCE instance, DWORD version, IDirectInputA** ou
 
 // --- Feeding the device (the window layer and the scripted input) ---
 
-// For tests: the DIInit step (1 to 7) whose call fails; 0 for none. Step 5,
-// the event, belongs to the window layer's CreateEventA.
+// For tests (--mouse-fail): the DIInit step (1 to 7) whose call fails; 0
+// for none. Step 5 is the notification's event object (CreateEventA).
 extern int g_mouseFailStep;
 // One event from the system mouse: an axis motion (DIMOFS_X, DIMOFS_Y,
 // DIMOFS_Z with a signed count) or a button (DIMOFS_BUTTONn, 0x80 down, 0

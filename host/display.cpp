@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "files/exit_status.h"
 #include "files/printable.h"
 #include "host/host.h"
 #include "host/png_write.h"
@@ -69,20 +67,13 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
 
 const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive};
 
-void PlatformFinish(void) {
+bool WriteScreenshot(std::string& error) {
   const std::string& path = g_platformConfig.screenshot_file;
-  if (path.empty()) return;
+  if (path.empty()) return true;
   // A screenshot that was asked for and not written is a failure.
   if (g_lastFrame.empty()) {
-    std::fprintf(stderr,
-                 "quibbletronix: no frame was shown, so no screenshot was written to \"%s\"\n",
-                 files::Printable(path).c_str());
-    files::MarkExitFailure();
-    return;
+    error = "no frame was shown, so no screenshot was written to \"" + files::Printable(path) + "\"";
+    return false;
   }
-  std::string error;
-  if (!WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error)) {
-    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
-    files::MarkExitFailure();
-  }
+  return WritePng(path, g_lastFrame.data(), g_lastWidth, g_lastHeight, error);
 }

@@ -16,8 +16,10 @@ extern PlatformConfig g_platformConfig;
 // Opens what the layers need before the game starts: the console font, and
 // the window system unless headless. On failure, a one-line reason.
 bool PlatformStart(std::string& error);
-// Writes the screenshot when one was asked for; runs at process exit.
-void PlatformFinish(void);
+// At the end of the run: writes the screenshot when one was asked for and
+// closes the window system. False, with the reason, when the screenshot
+// was not written.
+bool PlatformFinish(std::string& error);
 // The fault of the window system that ended the run, if one did.
 bool PlatformFault(std::string& message);
 

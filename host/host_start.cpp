@@ -1,7 +1,5 @@
 // Starting the platform layers before the game, finishing them after it:
 // the back-end is chosen here, once.
-#include <cstdlib>
-
 #include "board/display_port.h"
 #include "host/backend.h"
 #include "host/host.h"
@@ -29,13 +27,14 @@ bool PlatformStart(std::string& error) {
     return false;
   }
   SetDisplayPort(&kHostDisplay);
-  static bool hooked = false;
-  if (!hooked) {
-    hooked = true;
-    std::atexit([] { Platform().finish(); });  // runs last: the window goes after the screenshot
-    std::atexit(PlatformFinish);
-  }
   return true;
+}
+
+bool PlatformFinish(std::string& error) {
+  bool written = WriteScreenshot(error);
+  Platform().finish();  // the window goes after the screenshot
+  g_backend = nullptr;
+  return written;
 }
 
 void FailPlatform(const std::string& message) {

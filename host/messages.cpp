@@ -9,8 +9,7 @@
 #include "host/backend.h"
 #include "host/dinput.h"
 #include "host/host.h"
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/journal.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
 
@@ -24,16 +23,12 @@ bool g_exists = false;
 bool g_focus = false;
 bool g_keyDown[256];  // the keyboard as the layer sees it, for repeats and Alt
 long g_passes = 0;
-bool g_pumping = false;  // inside the pump of PeekMessageA
 
 DWORD MessageTime(void) { return Platform().milliseconds(); }
 }  // namespace
 
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   if (!g_exists) return;  // messages for a destroyed window are dropped
-  // What the window system and the script post during the pump is input;
-  // what the game posts while it handles a message follows from that.
-  if (g_pumping) RecordWindowMessage(message, lparam);
   g_queue.push_back(MSG{kWindow, message, wparam, lparam, MessageTime(), {0, 0}});
 }
 
@@ -41,9 +36,8 @@ LRESULT SendWindowMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   return g_proc ? g_proc(kWindow, message, wparam, lparam) : 0;
 }
 
-void PostKeyEvent(int vk, bool down) {
-  if (vk <= 0 || vk > 255 || !g_focus) return;  // an unfocused window gets no keys
-  RecordKey(vk, down);
+bool PostKeyEvent(int vk, bool down) {
+  if (vk <= 0 || vk > 255 || !g_focus) return false;  // an unfocused window gets no keys
   bool was_down = g_keyDown[vk];
   g_keyDown[vk] = down;
   bool system = vk == VK_MENU || vk == VK_F10 || g_keyDown[VK_MENU];
@@ -54,13 +48,13 @@ void PostKeyEvent(int vk, bool down) {
   if (!down) lparam |= 1L << 31;
   UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
   PostWindowMessage(message, static_cast<WPARAM>(vk), lparam);
+  return true;
 }
 
 namespace {
 // Activation and focus, sent at once (while the window is shown) or posted.
-void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
-  if (!g_exists || gained == g_focus) return;
-  if (!send) RecordFocusChange(gained, buttons_down);
+bool ChangeFocus(bool gained, unsigned buttons_down, bool send) {
+  if (!g_exists || gained == g_focus) return false;
   g_focus = gained;
   // Keys released elsewhere are never seen: the layer forgets what it knew,
   // while the game's own table keeps its entries.
@@ -75,16 +69,18 @@ void ChangeFocus(bool gained, unsigned buttons_down, bool send) {
     PostWindowMessage(focus, 0, 0);
   }
   DiSetForeground(gained, buttons_down);
+  return true;
 }
 }  // namespace
 
-void PostFocusChange(bool gained, unsigned buttons_down) { ChangeFocus(gained, buttons_down, false); }
+bool PostFocusChange(bool gained, unsigned buttons_down) {
+  return ChangeFocus(gained, buttons_down, false);
+}
 
-void TakeInputEvent(const InputEvent& e) {
+bool TakeInputEvent(const InputEvent& e) {
   switch (e.kind) {
     case EventKind::kKey:
-      PostKeyEvent(e.code, e.down);
-      break;
+      return PostKeyEvent(e.code, e.down);
     case EventKind::kMouse:
       if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
       if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
@@ -99,32 +95,28 @@ void TakeInputEvent(const InputEvent& e) {
       DiQueueEvent(DIMOFS_BUTTON0 + e.code, e.down ? 0x80 : 0);
       break;
     case EventKind::kFocus:
-      PostFocusChange(e.down, e.held);
-      break;
+      return PostFocusChange(e.down, e.held);
     case EventKind::kSize:
+      if (!g_exists) return false;
       ConsoleResize(static_cast<int>(e.x), static_cast<int>(e.y));
       PostWindowMessage(WM_SIZE, 0, PackWords(e.x, e.y));
       break;
     case EventKind::kMove:
+      if (!g_exists) return false;
       PostWindowMessage(WM_MOVE, 0, PackWords(e.x, e.y));
       break;
     case EventKind::kClose:
+      if (!g_exists) return false;
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
     case EventKind::kClock:
     case EventKind::kSeed:
-      break;  // taken by the clock and the start-up
+      return false;  // taken by the clock and the start-up
   }
+  return true;
 }
 
 namespace {
-// While a demo plays it is the game's only input: the player's keys, mouse,
-// focus and window changes are left out, but closing the window still ends
-// the run.
-void TakeWindowSystemEvent(const InputEvent& e) {
-  if (DemoIsPlaying() && e.kind != EventKind::kClose) return;
-  TakeInputEvent(e);
-}
 
 // The console is what the window shows while the 3D display is not.
 void ShowConsoleIfShown(void) {
@@ -150,6 +142,8 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_passes = 0;
   g_exists = true;
   g_focus = false;
+  SetInputSink(TakeInputEvent);
+  RestartFrames();
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   std::string error;
   if (!Platform().create_window(window_name, width, height, error)) {
@@ -195,20 +189,22 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
   long pass = g_passes++;
   if (g_exists) {
-    g_pumping = true;
-    QueueScriptEvents(pass);
+    BeginInputFrame(pass);
     // With no 3D display up nothing animates: wait a little for events
     // instead of spinning.
     bool idle = g_queue.empty() && !DisplayIsOpen();
-    Platform().pump_events(idle ? 10 : 0, TakeWindowSystemEvent);
+    Platform().pump_events(idle ? 10 : 0, PutInput);
     // The pointer is the game's while the mouse device is acquired and the
     // 3D display is up and no demo plays; otherwise the player has it back.
     Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
                                !DemoIsPlaying());
     ShowConsoleIfShown();
-    if (pass == g_platformConfig.close_after_frames) PostWindowMessage(WM_CLOSE, 0, 0);
-    g_pumping = false;
-    FlushRecording();
+    if (pass == g_platformConfig.close_after_frames) {
+      InputEvent close;
+      close.kind = EventKind::kClose;
+      PutInput(close);
+    }
+    EndInputFrame();
   }
   if (g_queue.empty()) return FALSE;
   *msg = g_queue.front();
@@ -244,11 +240,3 @@ int MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT) {
   }
   return 1;  // IDOK
 }
-
-HANDLE CreateEventA(void*, BOOL, BOOL, LPCSTR) {
-  // The mouse's set-up can be made to fail at this step for tests.
-  if (g_mouseFailStep == 5) return nullptr;
-  static int event;  // nothing waits on it: any distinct non-null handle will do
-  return &event;
-}
-BOOL CloseHandle(HANDLE handle) { return handle ? TRUE : FALSE; }

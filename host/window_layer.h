@@ -15,9 +15,11 @@
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);
 // A key went down or up. Alt, F10 and keys pressed while Alt is held come as
 // system-key messages; a key-down of a key already down is an auto-repeat.
-void PostKeyEvent(int vk, bool down);
+// False when the window does not take it (it has not the focus).
+bool PostKeyEvent(int vk, bool down);
 // The window gained or lost the focus; buttons_down: bit n for mouse button n.
-void PostFocusChange(bool gained, unsigned buttons_down);
+// False when the focus was already so.
+bool PostFocusChange(bool gained, unsigned buttons_down);
 bool WindowHasFocus(void);
 // Sends a message to the window procedure at once (as the system does for
 // creation, showing and destruction).
@@ -45,17 +47,14 @@ const Backend& Platform(void);
 // the shell and the run is made to quit.
 void FailPlatform(const std::string& message);
 
-// An input event reaches the window layer and the mouse device.
-void TakeInputEvent(const InputEvent& event);
+// An input event reaches the window layer and the mouse device; false when
+// the window did not take it.
+bool TakeInputEvent(const InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.
 extern const DisplayPort kHostDisplay;
+// Writes the last shown frame to --screenshot FILE, if asked for.
+bool WriteScreenshot(std::string& error);
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);
-
-// --- Key names and codes (keymap.cpp) ---
-int VkFromKeyName(const std::string& name);  // 0 when unknown
-// The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
-// and "vkN" for a code without a name of its own.
-std::string KeyNameFromVk(int vk);

@@ -17,6 +17,7 @@
 #include "render/text3d.h"
 #include "shell/camera.h"
 #include "shell/controls.h"
+#include "shell/finish.h"
 #include "shell/options.h"
 #include "shell/trace.h"
 #include "shell/winstuff.h"
@@ -52,7 +53,7 @@ double FrameRate(void) { return dt > 0.0 ? frameCount / dt : lastRate; }
 [[noreturn]] void QuitAtOnce(int code) {
   grGlideShutdown();
   DITerm();
-  std::exit(CloseTrace() ? code : 1);
+  std::exit(FinishRun(code));
 }
 
 void DrawHeadsUpText(void) {
@@ -206,8 +207,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
-    CloseTrace();
-    std::exit(1);
+    std::exit(FinishRun(1));
   }
   PlaceCameraPreset(13);
   HeadCos = 1;
@@ -228,7 +228,5 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   }
   DITerm();
   grGlideShutdown();
-  // A trace asked for and not written is a failure.
-  if (!CloseTrace()) return 1;
   return static_cast<int>(msg.wParam);
 }

@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "board/board.h"
-#include "events/record.h"
-#include "events/script_input.h"
+#include "events/journal.h"
+#include "events/whole_number.h"
 #include "files/file_identity.h"
+#include "files/input_file.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "host/clock.h"
@@ -53,24 +54,13 @@ const char kUsage[] =
     "  --help            show this help and exit\n"
     "  --version         show the version and exit\n";
 
-// In 64 bits, so that a seed up to 2^32 - 1 fits where long has 32 bits
-// (Windows).
-bool ParseNumber(const char* text, long long min, long long max, long long& out) {
-  if (!text || !*text) return false;
-  char* end = nullptr;
-  errno = 0;
-  long long value = std::strtoll(text, &end, 10);
-  if (errno != 0 || *end != '\0' || value < min || value > max) return false;
-  out = value;
-  return true;
-}
-
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
   if (!x) return false;
   long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
-  if (!ParseNumber(first.c_str(), 160, 8192, w) || !ParseNumber(x + 1, 120, 8192, h)) return false;
+  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h))
+    return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -155,6 +145,26 @@ std::string FindFileClash(const std::string& input_file, const std::vector<Outpu
   }
   return "";
 }
+
+// The scripted input or demo: a regular file only (a FIFO or a device is
+// refused, not waited on or read without end), and of a bounded size, far
+// above a demo of hours of play (some 10 MB an hour).
+bool LoadInputFile(const std::string& path, std::string& error) {
+  const size_t kLargestScript = 256u << 20;
+  std::string text, why;
+  if (!files::ReadInputFile(path, kLargestScript, text, why)) {
+    error = "cannot read the input file " + Quoted(path) + ": " + why;
+    return false;
+  }
+  // The reason of a bad line quotes the line's words: shown bounded and
+  // printable.
+  if (!ParseScript(text, path, error)) {
+    error = files::Printable(error, 400);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int ParseOptions(int argc, char** argv) {
@@ -182,7 +192,7 @@ int ParseOptions(int argc, char** argv) {
       return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
     };
     auto number = [&](long long min, long long max, long long& out) {
-      return take_value() && ParseNumber(value, min, max, out);
+      return take_value() && ParseWholeNumber(value, min, max, out);
     };
     long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
@@ -276,7 +286,7 @@ int ParseOptions(int argc, char** argv) {
 
   ClearScript();
   if (!input_file.empty()) {
-    if (!LoadScript(input_file, error)) return Fail(error);
+    if (!LoadInputFile(input_file, error)) return Fail(error);
     g_platformConfig.input_file = input_file;
   }
   // A demo replays with the seed it was recorded with; a recording keeps

@@ -3,9 +3,7 @@
 #include "shell/trace.h"
 
 #include <cstdio>
-#include <cstdlib>
 
-#include "files/exit_status.h"
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "shell/3dstart.h"
@@ -17,11 +15,6 @@
 namespace {
 files::OutputFile g_trace;
 std::string g_tracePath;
-bool g_exitHooked = false;
-
-void CloseTraceAtExit(void) {
-  if (!CloseTrace()) files::MarkExitFailure();
-}
 }  // namespace
 
 bool OpenTrace(const std::string& path, std::string& error) {
@@ -32,10 +25,6 @@ bool OpenTrace(const std::string& path, std::string& error) {
     return false;
   }
   g_tracePath = path;
-  if (!g_exitHooked) {
-    g_exitHooked = true;
-    std::atexit(CloseTraceAtExit);
-  }
   g_trace.Write(
       "frame\tdt2\tball_x\tball_y\tball_z\tball_dx\tball_dy\tball_dz\tscore\tpause\tcomp\tmode\t"
       "cam_x\tcam_y\tcam_z\tcam_yaw\tcam_pitch\tpaddle_x\tpaddle_y\tin_play\tfading\n");

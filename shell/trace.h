@@ -8,8 +8,8 @@ bool OpenTrace(const std::string& path, std::string& error);
 // Writes the line of the frame that ends now (nothing when no trace is open).
 void WriteTraceLine(long frame);
 // Completes the trace. False, after one line on standard error, when it
-// could not be written completely; the run then ends with code 1. Run at
-// process exit too, for a run that ends elsewhere.
+// could not be written completely; the run then ends with code 1. The
+// run's finish (shell/finish.h) calls it, however the run ends.
 bool CloseTrace(void);
 // Drops a trace opened for a start that is refused: the file is left as it was.
 void AbandonTrace(void);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "events/record.h"
-#include "events/script_input.h"
-#include "host/window_layer.h"  // the key names the demo writes
+#include "events/journal.h"
+#include "events/grammar.h"  // the key names the demo writes
+#include "events/key_codes.h"
 #include "tests/shell_run.h"
 
 namespace {

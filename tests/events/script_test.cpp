@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "events/script_input.h"
+#include "events/journal.h"
 
 namespace {
 

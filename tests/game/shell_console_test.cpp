@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "events/script_input.h"
+#include "events/journal.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"

@@ -1,10 +1,10 @@
-// Key names of the scripted input and the system's key codes, as the
-// game's virtual-key codes.
+// Key names of the scripted input and demos, as the game's virtual-key
+// codes.
 #include <cctype>
 #include <string>
 
-#include "host/win32.h"
-#include "host/window_layer.h"
+#include "events/grammar.h"
+#include "events/key_codes.h"
 
 namespace {
 struct NamedKey {

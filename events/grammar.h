@@ -1,0 +1,45 @@
+// The lines of the scripted input (--input) and of demo files (--record),
+// read and written here alone, one event a line, each at the message pump
+// of its frame F:
+//
+//   F key down NAME | F key up NAME      NAME: A-Z, 0-9, Shift, Ctrl, Alt,
+//                                         Home, End, PageUp, PageDown, Up,
+//                                         Down, Left, Right, Enter, Escape,
+//                                         Space, Num0-Num9, F1-F12, vkN
+//   F mouse DX DY                        device events of x and y
+//   F motion DX DY                       pointer motion the device gathers
+//   F wheel N
+//   F button down|up left|right|middle|x1
+//   F close | F focus out | F focus in [held BUTTON...|held none]
+//   F size W H | F move X Y              the window's client size, position
+//   0 seed N | F clock MS                a demo's seed and clock readings
+//
+// '#' starts a comment; blank lines are skipped.
+#pragma once
+#include <string>
+
+#include "events/event.h"
+
+// The buttons' names, button n (bit n of a button mask) at n.
+extern const char* const kButtonNames[kMouseButtons];
+
+// The bounds of the numbers on the lines.
+constexpr long kMaxMotion = 1000000;  // mouse, motion, wheel: each count
+
+int VkFromKeyName(const std::string& name);  // 0 when unknown
+// The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",
+// and "vkN" for a code without a name of its own.
+std::string KeyNameFromVk(int vk);
+
+// One line read: an event, or nothing (a blank or comment line).
+struct ScriptLine {
+  bool blank = true;
+  InputEvent event;
+  bool held_given = false;  // focus in: the line names the buttons held
+};
+// Reads one line (without its line end); on a bad line, false and the
+// reason.
+bool ParseScriptLine(const std::string& line, ScriptLine& out, std::string& why);
+// The line of an event (without its line end), as ParseScriptLine reads it
+// back; a focus-in names the buttons held when with_held is true.
+std::string FormatScriptLine(const InputEvent& event, bool with_held = false);

@@ -1,0 +1,2 @@
+#include "host/win32.h"
+#include "board/ok.h"
