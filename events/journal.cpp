@@ -303,6 +303,8 @@ long ReadInputClock(long (*read_clock)(void)) {
     }
     ms = reading.second;
   } else {
+    // kept: past the last reading the clock stands still and the window is
+    // closed; a demo of a run that was killed ends where its file ends.
     ms = g_readings.back().second;
     if (!g_ended) {
       g_ended = true;

@@ -43,6 +43,9 @@ struct Backend {
   bool (*message_box)(const char* caption, const char* text);
   // Milliseconds of the window system's own clock.
   uint32_t (*milliseconds)(void);
+  // True once the window system went away under the run (the display's
+  // server ended); why: what happened. The run must end then.
+  bool (*lost)(std::string& why);
 };
 
 const Backend& HeadlessBackend(void);

@@ -10,6 +10,7 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
 };
 extern PlatformConfig g_platformConfig;
 
@@ -22,6 +23,10 @@ bool PlatformStart(std::string& error);
 bool PlatformFinish(std::string& error);
 // The fault of the window system that ended the run, if one did.
 bool PlatformFault(std::string& message);
+
+// The folder the running program is in, without a separator at its end;
+// empty when it cannot be told.
+std::string ProgramFolder(void);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

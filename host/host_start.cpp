@@ -38,9 +38,7 @@ bool PlatformFinish(std::string& error) {
 }
 
 void FailPlatform(const std::string& message) {
-  if (!g_fault.empty()) return;
-  g_fault = message;
-  PostQuitMessage(1);
+  if (g_fault.empty()) g_fault = message;
 }
 
 bool PlatformFault(std::string& message) {

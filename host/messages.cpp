@@ -56,8 +56,8 @@ namespace {
 bool ChangeFocus(bool gained, unsigned buttons_down, bool send) {
   if (!g_exists || gained == g_focus) return false;
   g_focus = gained;
-  // Keys released elsewhere are never seen: the layer forgets what it knew,
-  // while the game's own table keeps its entries.
+  // kept: keys released elsewhere are never seen; the layer forgets what it
+  // knew, while the game's own table keeps its entries.
   if (!gained) std::memset(g_keyDown, 0, sizeof g_keyDown);
   UINT focus = gained ? WM_SETFOCUS : WM_KILLFOCUS;
   WPARAM state = gained ? WA_ACTIVE : WA_INACTIVE;
@@ -194,6 +194,8 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
     // instead of spinning.
     bool idle = g_queue.empty() && !DisplayIsOpen();
     Platform().pump_events(idle ? 10 : 0, PutInput);
+    std::string why;
+    if (Platform().lost(why)) FailPlatform(why);
     // The pointer is the game's while the mouse device is acquired and the
     // 3D display is up and no demo plays; otherwise the player has it back.
     Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
@@ -206,6 +208,10 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
     }
     EndInputFrame();
   }
+  std::string fault;
+  // A lost window system ends the run before anything else is handled.
+  if (PlatformFault(fault)) g_queue.clear();
+  if (g_queue.empty() && PlatformFault(fault)) PostQuitMessage(1);
   if (g_queue.empty()) return FALSE;
   *msg = g_queue.front();
   g_queue.pop_front();

@@ -44,7 +44,7 @@ bool ConsoleTakeDirty(void);
 // --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
 const Backend& Platform(void);
 // A fault of the window system that ends the run: the message is kept for
-// the shell and the run is made to quit.
+// the shell, and from now on the message queue holds only the quit.
 void FailPlatform(const std::string& message);
 
 // An input event reaches the window layer and the mouse device; false when

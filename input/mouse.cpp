@@ -47,8 +47,8 @@ int DIInit(HWND hwnd) {
   return 1;
 }
 
-// A button event toggles its entry whatever its data says: a press and a
-// release each send one. The wheel and the fourth button are ignored.
+// kept: a button event toggles its entry whatever its data says (a press
+// and a release each send one). The wheel and the fourth button are ignored.
 int MouseRead(HWND) {
   for (;;) {
     if (!g_pMouse) return 0;
@@ -79,8 +79,8 @@ int MouseRead(HWND) {
   }
 }
 
-// Assigned, not added: with several motion events of one axis in a frame
-// the frame sees the last non-zero one.
+// kept: assigned, not added; with several motion events of one axis in a
+// frame the frame sees the last non-zero one.
 void UpdateCursorPosition(int dx, int dy) {
   if (dx != 0) GDx = static_cast<float>(dx);
   if (dy != 0) GDy = static_cast<float>(dy);

@@ -134,6 +134,8 @@ void RenderBricks(void) {
   }
 }
 
+// kept: an unstable sort; boxes at the same depth are drawn in the order it
+// leaves them, and that order shows in the pictures.
 void QuickSort(int* order, float* order_z, int l, int r) {
   int i = l, j = r;
   float p = order_z[(l + r) / 2];

@@ -181,6 +181,7 @@ void StepBall(void) {
   }
 }
 
+// kept: the rate cut to its first two characters ("59", "7.").
 void FormatRateText(char* text, double rate) {
   std::snprintf(text, 256, "%f", rate);
   text[2] = 0;

@@ -23,7 +23,6 @@
 #include "host/clock.h"
 #include "host/dinput.h"
 #include "host/host.h"
-#include "host/program_folder.h"
 #include "render/text3d.h"
 #include "shell/trace.h"
 
@@ -34,25 +33,25 @@ const char kUsage[] =
     "Usage: quibbletronix [OPTION]...\n"
     "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
     "\n"
-    "  --data DIR        read the pictures from DIR\n"
-    "  --size WxH        first size of the window's client area (default 640x480)\n"
-    "  --headless        run without a window system (input only from --input)\n"
-    "  --frames N        close the window after the Nth pass of the frame loop\n"
-    "  --seed N          seed the random generator with N instead of the time\n"
-    "  --frame-ms N      a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE      scripted input, one event a line, or a demo (see README.md)\n"
-    "  --record FILE     write a demo of the run to FILE (replay it with --input)\n"
-    "  --trace FILE      write one line of game state per frame to FILE\n"
-    "  --screenshot FILE write the last shown frame as a PNG at exit\n"
-    "  --boards N        the 3D board layer reports N boards (0 to 4; 0 fails)\n"
-    "  --board-busy      the 3D board cannot be opened\n"
-    "  --scale N         draw the 3D display at N times 640x480 (1 to 4)\n"
-    "  --color16         draw in 16-bit colour with dithering\n"
-    "  --redraw-all      draw every pixel of every frame, also those drawn the same before\n"
-    "  --threads N       drawing threads (0: one per core)\n"
-    "  --mouse-fail STEP make step STEP (1 to 7) of the mouse set-up fail\n"
-    "  --help            show this help and exit\n"
-    "  --version         show the version and exit\n";
+    "  --data DIR          read the pictures from DIR\n"
+    "  --size WxH          first size of the window's client area (default 640x480)\n"
+    "  --headless          run without a window system (input only from --input)\n"
+    "  --frames N          close the window after the Nth pass of the frame loop\n"
+    "  --seed N            seed the random generator with N instead of the time\n"
+    "  --frame-ms N        a virtual clock that advances exactly N ms each frame\n"
+    "  --input FILE        scripted input, one event a line, or a demo (see README.md)\n"
+    "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
+    "  --trace FILE        write one line of game state per frame to FILE\n"
+    "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
+    "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
+    "  --board-busy        the 3D board cannot be opened\n"
+    "  --scale N           draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --color16           draw in 16-bit colour with dithering\n"
+    "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
+    "  --threads N         drawing threads (0: one per core)\n"
+    "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version and exit\n";
 
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
@@ -76,25 +75,28 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// The pictures: --data DIR, else the working directory when it holds them,
-// else beside the program (a build's data/, an install's share folder),
-// else the folders the build and the install were made for.
-void ChoosePictureFolder(const std::string& given) {
-  std::string folder = given;
-  if (folder.empty() && !IsFile("0.pcx")) {
-    std::string program = ProgramFolder();
-    const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
-                                      QTX_BUILD_DATA_DIR};
-    folder = QTX_INSTALL_DATA_DIR;
-    for (const std::string& candidate : candidates) {
-      std::error_code error;
-      std::string resolved = std::filesystem::canonical(candidate, error).string();
-      if (!error && IsFile(resolved + "/0.pcx")) {
-        folder = resolved;
-        break;
-      }
-    }
+// The game's own data (its pictures and the window's icon): beside the
+// program (a build's data/, an install's share folder, the Debian package's
+// share/games folder), else the folders the build and the install were made
+// for.
+std::string GameDataFolder(void) {
+  std::string program = ProgramFolder();
+  const std::string candidates[] = {program + "/data", program + "/../share/quibbletronix",
+                                    program + "/../share/games/quibbletronix",
+                                    QTX_BUILD_DATA_DIR};
+  for (const std::string& candidate : candidates) {
+    std::error_code error;
+    std::string folder = std::filesystem::canonical(candidate, error).string();
+    if (!error && IsFile(folder + "/0.pcx")) return folder;
   }
+  return QTX_INSTALL_DATA_DIR;
+}
+
+// The pictures: --data DIR, else the working directory when it holds them,
+// else the game's own.
+void ChoosePictureFolder(const std::string& given, const std::string& own) {
+  std::string folder = given;
+  if (folder.empty() && !IsFile("0.pcx")) folder = own;
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
@@ -259,7 +261,9 @@ int ParseOptions(int argc, char** argv) {
   if (data_dir.size() + sizeof "/paused.pcx" > sizeof DataDir) {
     return Fail("the picture folder's name is too long");
   }
-  ChoosePictureFolder(data_dir);
+  const std::string own_data = GameDataFolder();
+  ChoosePictureFolder(data_dir, own_data);
+  g_platformConfig.icon_file = own_data + "/icon.png";
   // Every output is checked before any is opened, and none may be one of
   // the run's inputs or another output: a start that is refused changes no
   // file. The screenshot, written at exit, says there when it cannot be.

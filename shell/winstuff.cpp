@@ -68,7 +68,7 @@ LRESULT DemoWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      return 0;
+      return 0;  // kept: a focus change clears nothing of the key table
     case WM_KEYDOWN:
       keys[wParam & 0xff] = 1;
       return 0;

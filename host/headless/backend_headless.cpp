@@ -25,11 +25,13 @@ uint32_t Milliseconds(void) {
                                    std::chrono::steady_clock::now() - start)
                                    .count());
 }
+bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& HeadlessBackend(void) {
   static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost};
   return backend;
 }

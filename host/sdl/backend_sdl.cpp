@@ -22,6 +22,8 @@
 #include "events/event.h"
 #include "host/backend.h"
 #include "host/sdl/keys_sdl.h"
+#include "host/sdl/lost_display.h"
+#include "host/sdl/window_desktop.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
@@ -259,6 +261,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
   // The window surface in the system's own memory, not in an OpenGL texture
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SdlNameWindowsForTheDesktop();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window (") + SDL_GetError() +
             "); run with --headless where there is no display";
@@ -290,6 +293,8 @@ void DestroyWindow(void) {
 }
 
 void Finish(void) {
+  // A lost connection is left as it is: closing it would wait on it.
+  if (DisplayConnectionLost()) return;
   DestroyWindow();
   SDL_Quit();
 }
@@ -304,6 +309,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
                               height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
+    SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {
     error = std::string("cannot create the window: ") + SDL_GetError();
@@ -311,6 +317,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
     g_window = nullptr;
     return false;
   }
+  WatchDisplayConnection(g_window);
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -397,11 +404,21 @@ void WaitRetrace(void) {
 }
 
 uint32_t Milliseconds(void) { return SDL_GetTicks(); }
+
+bool Lost(std::string& why) {
+  if (!DisplayConnectionLost()) return false;
+  const char* display = SDL_getenv("DISPLAY");
+  why = std::string("the connection to the display") +
+        (display ? std::string(" \"") + display + "\"" : std::string()) +
+        " was lost; the run ends here";
+  return true;
+}
 }  // namespace
 
 const Backend& SdlBackend(void) {
   static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds};
+                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost};
   return backend;
 }

@@ -430,11 +430,14 @@ uint32_t Milliseconds(void) {
   int64_t ticks = now.QuadPart;
   return static_cast<uint32_t>(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
 }
+// The desktop of Windows does not go away under a program.
+bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& Win32Backend(void) {
   static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
                                   DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
-                                  WaitRetrace,    CapturePointer,  ShowMessageBox,  Milliseconds};
+                                  WaitRetrace,    CapturePointer,  ShowMessageBox,  Milliseconds,
+                                  Lost};
   return backend;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ GameRun RunGame(const std::string& script, int frames, const std::string& extra 
   return shell_test::RunGame(script, "--frames " + std::to_string(frames) + " " + extra, true);
 }
 
-double Sin(double degrees) { return std::sin(degrees * M_PI / 180); }
-double Cos(double degrees) { return std::cos(degrees * M_PI / 180); }
+double Sin(double degrees) { return std::sin(degrees * std::numbers::pi / 180); }
+double Cos(double degrees) { return std::cos(degrees * std::numbers::pi / 180); }
 
 // The game starts paused, with the camera at preset 13: (282, 392, -330),
 // yaw 45, pitch 315. One scripted event is taken per frame.

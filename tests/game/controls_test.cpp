@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <initializer_list>
 
@@ -149,8 +150,8 @@ TEST_F(Controls, StepsUseTheHeadingOfTheLastRebuild) {
   EXPECT_EQ(Camera.x, 0);
   EXPECT_EQ(Camera.z, 128);
   EXPECT_EQ(Camera.yaw, 32);
-  EXPECT_NEAR(HeadCos, std::cos(32 * M_PI / 180), 1e-6);
-  EXPECT_NEAR(HeadSin, std::sin(32 * M_PI / 180), 1e-6);
+  EXPECT_NEAR(HeadCos, std::cos(32 * std::numbers::pi / 180), 1e-6);
+  EXPECT_NEAR(HeadSin, std::sin(32 * std::numbers::pi / 180), 1e-6);
 }
 
 TEST_F(Controls, CameraModeKeyWalksTheCycle) {

@@ -2,6 +2,7 @@
 // its heading and elevation as the game builds them.
 #pragma once
 #include <cmath>
+#include <numbers>
 
 #include "render/math3d.h"
 #include "shell/camera.h"
@@ -15,6 +16,6 @@ inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {
   Camera.yaw = yaw;
   Camera.pitch = pitch;
   Camera.zoom = 1024.0f;
-  MatMakeYRot(rotn, static_cast<float>(yaw * M_PI / 180));
-  MatMakeXRot(rotm, static_cast<float>(pitch * M_PI / 180));
+  MatMakeYRot(rotn, static_cast<float>(yaw * std::numbers::pi / 180));
+  MatMakeXRot(rotm, static_cast<float>(pitch * std::numbers::pi / 180));
 }

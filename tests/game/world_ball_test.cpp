@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(WorldTest, BallServeDrawsYawThenPitch) {
   InitBallCaptured();
   EXPECT_EQ(Ball.eye.yaw, 86);
   EXPECT_EQ(Ball.eye.pitch, 17);
-  const double rad = M_PI / 180;
+  const double rad = std::numbers::pi / 180;
   EXPECT_NEAR(Ball.dx, 60 * std::cos(86 * rad), 1e-4);
   EXPECT_NEAR(Ball.dz, 60 * std::sin(86 * rad) * std::cos(17 * rad), 1e-4);
   EXPECT_NEAR(Ball.dy, 60 * std::sin(86 * rad) * std::sin(17 * rad), 1e-4);

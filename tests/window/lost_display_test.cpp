@@ -1,0 +1,65 @@
+// A display that goes away under the game in its 3D view: the server ends,
+// or the window is force-quit (the server drops the game's connection).
+// The run ends at once with one message and exit code 1, its trace, demo
+// and screenshot written up to the last whole frame.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/split_lines.h"
+#include "tests/xvfb_fixture.h"
+
+namespace {
+
+using xvfb_test::Display;
+using xvfb_test::Game;
+
+enum class Loss { kServerEnds, kWindowKilled };
+
+class LostDisplay : public ::testing::TestWithParam<Loss> {};
+
+TEST_P(LostDisplay, EndsTheRunAtOnceWithOneMessageAndEveryOutputWritten) {
+  Display d;
+  SKIP_WITHOUT_DISPLAY(d);
+  xvfb_test::DisplayLibrariesMayLeak quiet;
+  Game game(d, {"--record", "demo.txt", "--screenshot", "shot.png"},
+            "1 key down P\n2 key up P\n");  // the ball in play in the 3D view
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty());
+  xvfb_test::Wait(500);
+
+  const auto lost = std::chrono::steady_clock::now();
+  if (GetParam() == Loss::kServerEnds)
+    d.Stop();
+  else
+    ASSERT_EQ(d.Xdotool("windowkill " + window), 0);
+  const int code = game.WaitForExit();  // -1 when it hung and had to be killed
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - lost).count();
+  RecordProperty("seconds_to_exit", std::to_string(seconds));
+
+  EXPECT_EQ(code, 1) << game.Errors();
+  std::vector<std::string> errors = SplitLines(game.Errors());
+  ASSERT_EQ(errors.size(), 1u) << game.Errors();
+  EXPECT_NE(errors[0].find("the connection to the display"), std::string::npos) << errors[0];
+
+  const std::string trace = shell_test::ReadFile(game.dir() + "/trace.tsv");
+  EXPECT_GT(game.Trace().size(), 10u) << "the frames before the loss";
+  EXPECT_EQ(trace.back(), '\n') << "the trace ends with a whole line";
+  const std::string demo = shell_test::ReadFile(game.dir() + "/demo.txt");
+  ASSERT_FALSE(demo.empty());
+  EXPECT_EQ(demo.back(), '\n');
+  EXPECT_NE(SplitLines(demo).back().find(" clock "), std::string::npos)
+      << "the last frame's clock reading";
+  EXPECT_EQ(shell_test::ReadFile(game.dir() + "/shot.png").substr(1, 3), "PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LostDisplay,
+                         ::testing::Values(Loss::kServerEnds, Loss::kWindowKilled),
+                         [](const auto& info) {
+                           return info.param == Loss::kServerEnds ? "ServerEnds" : "WindowKilled";
+                         });
+
+}  // namespace
