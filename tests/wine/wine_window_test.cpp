@@ -48,6 +48,17 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   xvfb_test::Wait(1000);
   x.Xdotool("mousemove_relative -- 15 0");
   xvfb_test::Wait(1000);
+  // The focus goes: the mouse is lost, and what it does meanwhile is not
+  // the game's. A click in the window brings the focus back (Wine takes
+  // no focus from the X server alone), and the mouse is the game's again.
+  x.Protocol("focus root");
+  xvfb_test::Wait(1000);
+  x.Xdotool("mousemove_relative -- 20 0");
+  xvfb_test::Wait(1000);
+  x.Xdotool("mousemove --window " + window + " 320 240 click 1");
+  xvfb_test::Wait(1000);
+  x.Xdotool("mousemove_relative -- -5 0");
+  xvfb_test::Wait(1000);
 
   x.Xdotool("key o");
   Shot console = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/console.ppm",
@@ -64,7 +75,8 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front()["pause"], 1) << "the game starts paused";
   EXPECT_EQ(rows.back()["pause"], 0) << "P plays";
-  EXPECT_EQ(rows.back()["paddle_x"], 15) << "right by the pointer's 15 counts";
+  EXPECT_EQ(rows.back()["paddle_x"], 10)
+      << "right by the pointer's 15 counts, then back by 5, the 20 made without the focus lost";
 }
 
 // The board cannot be opened: the message shows in a box of the system's,
