@@ -81,21 +81,23 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     return false;
   }
   if (verb == "size" || verb == "move") {
-    // The two words of the message: a size from 0, a position signed.
+    // The two words of the message: a position signed; a size from 0 and
+    // bounded, as the console surface is made that size.
     bool size = verb == "size";
     e.kind = size ? EventKind::kSize : EventKind::kMove;
-    long min = size ? 0 : -32768, max = size ? 65535 : 32767;
+    long min = size ? 0 : -32768, max = size ? kMaxSize : 32767;
     if (w.size() == 4 && Number(w[2], min, max, e.x) && Number(w[3], min, max, e.y)) {
       return true;
     }
-    why = size ? "expected \"size W H\" with two whole numbers from 0 to 65535"
+    why = size ? "expected \"size W H\" with two whole numbers from 0 to " + std::to_string(kMaxSize)
                : "expected \"move X Y\" with two whole numbers from -32768 to 32767";
     return false;
   }
   if (verb == "clock") {
     e.kind = EventKind::kClock;
-    if (w.size() == 3 && Number(w[2], 0, LONG_MAX, e.x)) return true;
-    why = "expected \"clock MS\" with a whole number of milliseconds from 0";
+    if (w.size() == 3 && Number(w[2], 0, kMaxClock, e.x)) return true;
+    why = "expected \"clock MS\" with a whole number of milliseconds from 0 to " +
+          std::to_string(kMaxClock);
     return false;
   }
   if (verb == "seed") {
@@ -132,6 +134,23 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
   return false;
 }
 }  // namespace
+
+std::vector<std::string> SplitScriptLines(const std::string& text, bool& last_unended) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < text.size(); i++) {
+    if (text[i] != '\n' && text[i] != '\r') {
+      line += text[i];
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') i++;
+    lines.push_back(std::move(line));
+    line.clear();
+  }
+  last_unended = !line.empty();
+  if (last_unended) lines.push_back(std::move(line));
+  return lines;
+}
 
 bool ParseScriptLine(const std::string& line, ScriptLine& out, std::string& why) {
   out = ScriptLine();

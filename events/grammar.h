@@ -14,9 +14,11 @@
 //   F size W H | F move X Y              the window's client size, position
 //   0 seed N | F clock MS                a demo's seed and clock readings
 //
-// '#' starts a comment; blank lines are skipped.
+// '#' starts a comment; blank lines are skipped. A line ends at LF, CR LF
+// or a lone CR.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "events/event.h"
 
@@ -25,6 +27,14 @@ extern const char* const kButtonNames[kMouseButtons];
 
 // The bounds of the numbers on the lines.
 constexpr long kMaxMotion = 1000000;  // mouse, motion, wheel: each count
+constexpr long kMaxSize = 8192;       // size: each side, the largest window --size makes
+// clock: what a 32-bit millisecond clock counts to (24.8 days), far from
+// where the game's arithmetic on the time could overflow.
+constexpr long kMaxClock = 2147483647;
+
+// The lines of a text, without their line ends (LF, CR LF, a lone CR: an
+// old Mac editor's). last_unended: the last line has none.
+std::vector<std::string> SplitScriptLines(const std::string& text, bool& last_unended);
 
 int VkFromKeyName(const std::string& name);  // 0 when unknown
 // The name VkFromKeyName reads back as vk: "A", "7", "F2", "Shift", "Num4",

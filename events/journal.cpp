@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -94,7 +94,13 @@ void Write(const InputEvent& event) {
       if (event.y != 0) WriteMouseAxis(true, event.y);
       return;
     case EventKind::kMotion:
-      if (PendingThisFrame(Pending::kMotion)) {
+      // A sum that would pass the line's bound is written as it stands and
+      // a new line begun: the device gathers the lines of a frame into the
+      // same sum. (One motion of the window system is a screen's width at
+      // most.)
+      if (PendingThisFrame(Pending::kMotion) &&
+          std::labs(g_pendingMotion.x + event.x) <= kMaxMotion &&
+          std::labs(g_pendingMotion.y + event.y) <= kMaxMotion) {
         g_pendingMotion.x += event.x;
         g_pendingMotion.y += event.y;
         return;
@@ -195,6 +201,25 @@ size_t g_nextReading = 0;
 bool g_warnedOutOfStep = false;
 bool g_ended = false;
 
+// Another set-up (no 3D board, say) reads the clock in other frames: the
+// run goes on, but it is no longer the recorded one. Said once a replay.
+void WarnOutOfStep(const std::string& what) {
+  if (g_warnedOutOfStep) return;
+  g_warnedOutOfStep = true;
+  std::fprintf(stderr, "quibbletronix: %s; this replay is out of step with the recorded run\n",
+               what.c_str());
+}
+
+// kept: past the last reading the clock stands still and the window is
+// closed; a demo of a run that was killed ends where its file ends.
+void EndDemo(void) {
+  if (g_ended) return;
+  g_ended = true;
+  InputEvent close;
+  close.kind = EventKind::kClose;
+  Deliver(close);  // the end of the demo, not an input of the run: not written
+}
+
 // One input reaches the game; written to the demo when it did.
 void Take(const InputEvent& event) {
   if (Deliver(event) && g_demo) Write(event);
@@ -208,9 +233,21 @@ bool ParseScript(const std::string& text, const std::string& name, std::string& 
   bool has_seed = false;
   unsigned seed = 0;
   std::vector<std::pair<long, long>> readings;
-  std::istringstream in(text);
-  std::string line;
-  for (long number = 1; std::getline(in, line); number++) {
+  bool last_unended = false;
+  const std::vector<std::string> lines = SplitScriptLines(text, last_unended);
+  for (size_t index = 0; index < lines.size(); index++) {
+    const long number = static_cast<long>(index) + 1;
+    const std::string& line = lines[index];
+    // A demo's last line without its line end is what a run killed while
+    // writing it left: cut anywhere (a reading of 2416 cut to 24), so left
+    // out. A hand-written script's last line often has none.
+    if (last_unended && index + 1 == lines.size() && (has_seed || !readings.empty())) {
+      std::fprintf(stderr,
+                   "quibbletronix: %s:%ld: the demo's last line has no line end (the run was "
+                   "cut short while writing it): the line is left out\n",
+                   name.c_str(), number);
+      break;
+    }
     ScriptLine read;
     std::string why;
     bool ok = ParseScriptLine(line, read, why);
@@ -277,6 +314,15 @@ void BeginInputFrame(long frame) {
     if (event.kind == EventKind::kFocus && event.held == ~0u) event.held = g_buttons;
     Take(event);
   }
+  // A reading of an earlier frame not taken: a set-up that reads the clock
+  // less often (a board that cannot be opened), which would otherwise play
+  // on past the file's end for ever.
+  if (g_nextReading < g_readings.size() && g_readings[g_nextReading].first < frame) {
+    WarnOutOfStep("the demo's clock reading of frame " +
+                  std::to_string(g_readings[g_nextReading].first) + " is not taken by frame " +
+                  std::to_string(frame));
+    if (frame > g_readings.back().first && g_next == g_events.size()) EndDemo();
+  }
 }
 
 void PutInput(const InputEvent& event) {
@@ -292,26 +338,20 @@ long ReadInputClock(long (*read_clock)(void)) {
     ms = read_clock();
   } else if (g_nextReading < g_readings.size()) {
     const std::pair<long, long>& reading = g_readings[g_nextReading++];
-    if (reading.first != g_frame && !g_warnedOutOfStep) {
-      // Another set-up (no 3D board, say) reads the clock in other frames:
-      // the run goes on, but it is no longer the recorded one.
-      g_warnedOutOfStep = true;
-      std::fprintf(stderr,
-                   "quibbletronix: the demo's clock reading of frame %ld is taken at frame %ld; "
-                   "this replay is out of step with the recorded run\n",
-                   reading.first, g_frame);
+    if (reading.first != g_frame) {
+      WarnOutOfStep("the demo's clock reading of frame " + std::to_string(reading.first) +
+                    " is taken at frame " + std::to_string(g_frame));
     }
     ms = reading.second;
   } else {
-    // kept: past the last reading the clock stands still and the window is
-    // closed; a demo of a run that was killed ends where its file ends.
-    ms = g_readings.back().second;
-    if (!g_ended) {
-      g_ended = true;
-      InputEvent close;
-      close.kind = EventKind::kClose;
-      Deliver(close);  // the end of the demo, not an input of the run: not written
+    // Out of readings: a killed run's demo ends here; one whose input goes
+    // on was recorded with fewer readings than this replay takes.
+    if (g_next < g_events.size()) {
+      WarnOutOfStep("the demo has no clock reading left for frame " + std::to_string(g_frame) +
+                    ", though its input goes on");
     }
+    ms = g_readings.back().second;
+    EndDemo();
   }
   if (g_demo) {
     InputEvent reading;

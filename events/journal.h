@@ -22,7 +22,8 @@
 
 // Reads and checks a whole script or demo, given as text (name is the file's,
 // for messages). On a bad line, error names the file and the line number;
-// nothing is kept then.
+// nothing is kept then. A demo's last line without its line end (a run
+// killed while writing it) is left out with a warning.
 bool ParseScript(const std::string& text, const std::string& name, std::string& error);
 // Forgets the loaded script.
 void ClearScript(void);
@@ -52,7 +53,9 @@ void SetInputSink(bool (*take)(const InputEvent& event));
 // A new window: its first message pump is frame 0.
 void RestartFrames(void);
 // The message pump of frame `frame` begins: the script's events of the
-// frame go in.
+// frame go in. A demo's reading of an earlier frame not yet taken puts the
+// replay out of step (said once); such a replay past its file's last line
+// is closed.
 void BeginInputFrame(long frame);
 // An input of the window system (or of the run's own options) in this
 // pump. Left out while a demo plays, unless it closes the window.

@@ -21,6 +21,7 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
 #include "host/sdl/window_desktop.h"
@@ -276,6 +277,9 @@ bool Start(const char* title, int width, int height, std::string& error) {
             "run with --headless where there is no display";
     return false;
   }
+  // The window system's own messages come too: they tell its key releases
+  // from those SDL makes up.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   // A game nobody can see is no game: stop before anything starts.
   if (!CreateWindow(title, width, height, error)) {
     SDL_Quit();
@@ -339,18 +343,29 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   y = g_lastY;
 }
 
+// The events of one pump, and for each whether it is a key release that the
+// window system itself sent (-1 where its messages cannot tell).
+struct PumpedEvent {
+  SDL_Event event;
+  int system_release;
+};
+
 // kept: when the window loses the keyboard, SDL first releases every key
-// held (key-ups stamped just before the focus loss). The system does not:
-// the key-up of a key held then goes elsewhere, and the game's table keeps
-// it down. Those key-ups are left out.
-void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
+// held, just before the focus loss. The system does not: the key-up of a
+// key held then goes elsewhere, and the game's table keeps it down. Those
+// key-ups are left out: the releases right before a focus loss that no
+// release of the window system brought (where its messages cannot tell,
+// those stamped within 2 ms of the loss).
+void DropReleasesBeforeFocusLoss(std::vector<PumpedEvent>& events) {
   for (size_t i = 0; i < events.size(); i++) {
-    const SDL_Event& e = events[i];
+    const SDL_Event& e = events[i].event;
     if (e.type != SDL_WINDOWEVENT || e.window.event != SDL_WINDOWEVENT_FOCUS_LOST) continue;
-    for (size_t j = i; j > 0 && events[j - 1].type == SDL_KEYUP &&
-                       e.window.timestamp - events[j - 1].key.timestamp <= 2;
-         j--) {
-      events[j - 1].type = SDL_FIRSTEVENT;  // nothing handles it
+    for (size_t j = i; j > 0 && events[j - 1].event.type == SDL_KEYUP; j--) {
+      const PumpedEvent& up = events[j - 1];
+      bool made_up = up.system_release >= 0 ? up.system_release == 0
+                                            : e.window.timestamp - up.event.key.timestamp <= 2;
+      if (!made_up) break;
+      events[j - 1].event.type = SDL_FIRSTEVENT;  // nothing handles it
     }
   }
 }
@@ -358,13 +373,25 @@ void DropReleasesBeforeFocusLoss(std::vector<SDL_Event>& events) {
 void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   if (!g_window) return;
   g_put = put;
-  static std::vector<SDL_Event> events;
+  static std::vector<PumpedEvent> events;
   events.clear();
+  // A system message comes just before the event SDL makes of it (and is
+  // only valid until the next poll): a key-up right after a key release of
+  // the window system is that release.
+  int after_message = -1;
+  auto take = [&](const SDL_Event& e) {
+    if (e.type == SDL_SYSWMEVENT) {
+      after_message = IsKeyReleaseMessage(e.syswm.msg);
+      return;
+    }
+    events.push_back(PumpedEvent{e, e.type == SDL_KEYUP ? after_message : 0});
+    if (after_message > 0) after_message = 0;
+  };
   SDL_Event e;
-  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) events.push_back(e);
-  while (SDL_PollEvent(&e)) events.push_back(e);
+  if (wait_ms > 0 && SDL_WaitEventTimeout(&e, wait_ms)) take(e);
+  while (SDL_PollEvent(&e)) take(e);
   DropReleasesBeforeFocusLoss(events);
-  for (const SDL_Event& event : events) HandleEvent(event);
+  for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
 }
 
 void CapturePointer(bool captured) {

@@ -4,6 +4,7 @@
 // checked; a demo cut short ends where its file ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -115,6 +116,75 @@ TEST_F(ReplayHeadless, ADemoCutShortEndsWhereItsFileEnds) {
   for (size_t i = 0; i < 152; i++) EXPECT_EQ(replayed[i], played[i]) << "trace line " << i;
 }
 
+TEST_F(ReplayHeadless, ADemoKilledMidLineReplaysToItsLastWholeLine) {
+  ASSERT_EQ(RunIn(dir_,
+                  "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "
+                  "--trace played.tsv"),
+            0);
+  // Killed while it wrote "150 clock 2416": the reading is cut to "24".
+  const std::string demo = ReadFile(dir_ + "/demo.txt");
+  const size_t cut_at = demo.find("\n150 clock 2416\n");
+  ASSERT_NE(cut_at, std::string::npos);
+  std::ofstream(dir_ + "/cut.txt") << demo.substr(0, cut_at + sizeof "\n150 clock 24" - 1);
+  const size_t line = std::count(demo.begin(), demo.begin() + cut_at, '\n') + 2;
+  std::string err;
+  ASSERT_EQ(RunIn(dir_, "--input cut.txt --trace cut.tsv", &err), 0);
+  EXPECT_NE(err.find("cut.txt:" + std::to_string(line) +
+                     ": the demo's last line has no line end (the run was cut short while "
+                     "writing it): the line is left out"),
+            std::string::npos)
+      << err;
+  std::vector<std::string> played = SplitLines(ReadFile(dir_ + "/played.tsv"));
+  std::vector<std::string> replayed = SplitLines(ReadFile(dir_ + "/cut.tsv"));
+  ASSERT_GE(replayed.size(), 151u);
+  EXPECT_LE(replayed.size(), 154u) << "the window is closed soon after the demo's end";
+  for (size_t i = 0; i < 151; i++) EXPECT_EQ(replayed[i], played[i]) << "trace line " << i;
+}
+
+TEST_F(ReplayHeadless, ADemoWithCrLfOrCrLineEndsReplaysTheSame) {
+  ASSERT_EQ(RunIn(dir_,
+                  "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "
+                  "--trace played.tsv"),
+            0);
+  const std::string demo = ReadFile(dir_ + "/demo.txt");
+  for (const std::string end : {"\r\n", "\r"}) {
+    std::string other;
+    for (char c : demo) other += c == '\n' ? end : std::string(1, c);
+    std::ofstream(dir_ + "/other.txt") << other;
+    std::string err;
+    ASSERT_EQ(RunIn(dir_, "--input other.txt --trace other.tsv", &err), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(ReadFile(dir_ + "/other.tsv") == ReadFile(dir_ + "/played.tsv"))
+        << "line end " << (end.size() == 2 ? "CR LF" : "CR") << ": the traces differ";
+  }
+}
+
+// What the writer writes, the reader reads: the numbers of every line at
+// their extremes, and motion summed in a frame to three times the most a
+// line holds.
+TEST_F(ReplayHeadless, ADemoOfInputAtItsBoundsReadsBackAndReplays) {
+  std::ofstream(dir_ + "/extremes.txt")
+      << "1 key down P\n2 key up P\n"
+         "5 motion 900000 -900000\n5 motion 900000 -900000\n5 motion 900000 -900000\n"
+         "6 motion -1000000 1000000\n6 mouse 1000000 -1000000\n7 mouse -1000000 1000000\n"
+         "8 wheel -1000000\n8 wheel 1000000\n9 size 8192 16\n10 size 16 8192\n11 size 0 0\n"
+         "12 size 640 480\n13 move -32768 32767\n14 move 32767 -32768\n"
+         "20 key down vk255\n21 key up vk255\n40 close\n";
+  ASSERT_EQ(RunIn(dir_,
+                  "--seed 4294967295 --frame-ms 60000 --input extremes.txt --record demo.txt "
+                  "--trace played.tsv"),
+            0);
+  int motion_lines = 0;
+  for (const std::string& line : DemoLines(dir_ + "/demo.txt"))
+    motion_lines += line.rfind("5 motion ", 0) == 0;
+  EXPECT_EQ(motion_lines, 3) << "the frame's sum is split in lines the reader takes";
+  std::string err;
+  ASSERT_EQ(RunIn(dir_, "--input demo.txt --trace replay.tsv", &err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_TRUE(ReadFile(dir_ + "/played.tsv") == ReadFile(dir_ + "/replay.tsv"))
+      << "the traces differ";
+}
+
 TEST_F(ReplayHeadless, TheSeedOfADemoMayOnlyBeRepeated) {
   std::ofstream(dir_ + "/demo.txt") << "0 seed 5\n0 clock 0\n0 clock 20\n";
   std::string err;
@@ -136,6 +206,54 @@ TEST_F(ReplayHeadless, AReplayThatReadsTheClockInOtherFramesSaysItIsOutOfStep) {
                      "of step with the recorded run"),
             std::string::npos)
       << err;
+
+  // Recorded and replayed with other boards: fewer readings than the replay
+  // takes, or more; either way the replay says so once and ends.
+  const struct {
+    const char* record;  // options of the recorded run
+    const char* replay;  // options of its replay
+    const char* says;
+  } kSetUps[] = {
+      {"--boards 0", "", "the demo has no clock reading left for frame 0, though its input goes on"},
+      {"", "--boards 0", "the demo's clock reading of frame 0 is not taken by frame 1"},
+      {"", "--board-busy", "the demo's clock reading of frame 0 is not taken by frame 1"},
+  };
+  for (const auto& s : kSetUps) {
+    ASSERT_EQ(RunIn(dir_, std::string("--frames 60 --frame-ms 16 --input played.txt --record "
+                                      "set-up.txt ") + s.record),
+              0)
+        << s.record;
+    EXPECT_EQ(RunIn(dir_, std::string("--input set-up.txt ") + s.replay, &err), 0) << s.replay;
+    EXPECT_NE(err.find(std::string(s.says) +
+                       "; this replay is out of step with the recorded run\n"),
+              std::string::npos)
+        << s.record << " / " << s.replay << ": " << err;
+    EXPECT_EQ(err.find("out of step"), err.rfind("out of step")) << "said once: " << err;
+  }
+}
+
+// Numbers past what the game can take are refused with their line before
+// the game starts: a clock reading of centuries (the collision step's
+// arithmetic overflows on it), a console surface of gigabytes.
+TEST_F(ReplayHeadless, NumbersPastTheirBoundsAreRefusedWithTheirLine) {
+  const std::string clock =
+      "expected \"clock MS\" with a whole number of milliseconds from 0 to 2147483647";
+  const std::string size = "expected \"size W H\" with two whole numbers from 0 to 8192";
+  const struct {
+    const char* text;
+    std::string error;
+  } kBad[] = {
+      {"0 seed 1\n0 clock 0\n3 clock 9223372036854775807\n", "demo.txt:3: " + clock},
+      {"0 seed 1\n0 clock 0\n0 clock 2147483648\n", "demo.txt:3: " + clock},
+      {"1 size 65535 65535\n", "demo.txt:1: " + size},
+      {"0 key down P\n1 size 640 8193\n", "demo.txt:2: " + size},
+  };
+  for (const auto& c : kBad) {
+    std::ofstream(dir_ + "/demo.txt") << c.text;
+    std::string err;
+    EXPECT_EQ(RunIn(dir_, "--input demo.txt --frames 5", &err), 2) << c.text;
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.text << " gave: " << err;
+  }
 }
 
 // The buttons held as the window comes back: given by the line, the device
@@ -200,7 +318,7 @@ TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
   };
   for (const auto& c : kBad) {
     error.clear();
-    EXPECT_FALSE(ParseScript(c.text, "demo.txt", error)) << c.text;
+    EXPECT_FALSE(ParseScript(std::string(c.text) + "\n", "demo.txt", error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
   }
   ClearScript();
