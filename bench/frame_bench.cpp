@@ -136,7 +136,8 @@ void BM_Frame(benchmark::State& state) {
 // Starts the real program with the options and waits for it: wall time
 // from the spawn to its exit, and its peak resident memory in kB.
 bool RunGameProcess(const std::vector<std::string>& options, double& seconds, long& max_rss_kb) {
-  std::vector<std::string> args = {g_game, "--headless"};
+  // The figures are those of the game as it comes: no player's settings.
+  std::vector<std::string> args = {g_game, "--headless", "--no-config"};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -52,7 +52,7 @@ std::string WriteAutoPlayScript(void) {
 }
 
 int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options) {
-  std::vector<std::string> args = {"quibbletronix", "--headless", "--frames",
+  std::vector<std::string> args = {"quibbletronix", "--headless", "--no-config", "--frames",
                                    std::to_string(frames)};
   args.insert(args.end(), extra_options.begin(), extra_options.end());
   std::vector<char*> argv;

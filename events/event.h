@@ -15,7 +15,21 @@ enum class EventKind {
   kClose,   // the window is asked to close
   kClock,   // x: a reading of the millisecond clock
   kSeed,    // x: the seed of the random generator
+  kPadButton,  // code: a PadButton; down
+  kPadAxis,    // code: a PadAxis; x: its value as the game takes it
 };
+
+// The gamepad's buttons and stick axes the game uses.
+enum PadButton {
+  kPadA, kPadB, kPadX, kPadY, kPadBack, kPadStart, kPadLeftShoulder, kPadRightShoulder,
+  kPadButtons
+};
+enum PadAxis { kPadLeftX, kPadLeftY, kPadRightX, kPadRightY, kPadAxes };
+// A stick's full travel either way as the window system reports it (up and
+// left negative), and the largest value an axis takes once the settings
+// are applied: full travel at the highest paddle speed.
+constexpr long kPadFullTravel = 32767;
+constexpr long kPadMostValue = kPadFullTravel * 10;
 
 struct InputEvent {
   EventKind kind = EventKind::kClose;

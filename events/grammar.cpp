@@ -1,6 +1,8 @@
 // Reading and writing the lines of the scripted input and demos.
 #include "events/grammar.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <sstream>
 #include <vector>
@@ -8,6 +10,9 @@
 #include "events/whole_number.h"
 
 const char* const kButtonNames[kMouseButtons] = {"left", "right", "middle", "x1"};
+const char* const kPadButtonNames[kPadButtons] = {"A",    "B",     "X",           "Y",
+                                                  "Back", "Start", "LeftShoulder", "RightShoulder"};
+const char* const kPadAxisNames[kPadAxes] = {"LeftX", "LeftY", "RightX", "RightY"};
 
 namespace {
 template <typename Whole>
@@ -22,6 +27,31 @@ int ButtonNumber(const std::string& name) {
   for (int n = 0; n < kMouseButtons; n++)
     if (name == kButtonNames[n]) return n;
   return -1;
+}
+
+// A name of the list, in any case; -1 when it is none of them.
+int NameNumber(const char* const* names, int count, const std::string& name) {
+  for (int n = 0; n < count; n++)
+    if (strcasecmp(names[n], name.c_str()) == 0) return n;
+  return -1;
+}
+
+// "pad button down|up NAME" or "pad axis NAME VALUE".
+bool ParsePad(const std::vector<std::string>& w, InputEvent& e, std::string& why) {
+  if (w.size() == 5 && w[2] == "button" && (w[3] == "down" || w[3] == "up")) {
+    e.kind = EventKind::kPadButton;
+    e.down = w[3] == "down";
+    e.code = NameNumber(kPadButtonNames, kPadButtons, w[4]);
+    if (e.code >= 0) return true;
+  } else if (w.size() == 5 && w[2] == "axis") {
+    e.kind = EventKind::kPadAxis;
+    e.code = NameNumber(kPadAxisNames, kPadAxes, w[3]);
+    if (e.code >= 0 && Number(w[4], -kPadMostValue, kPadMostValue, e.x)) return true;
+  }
+  why = "expected \"pad button down|up A|B|X|Y|Back|Start|LeftShoulder|RightShoulder\" or "
+        "\"pad axis LeftX|LeftY|RightX|RightY VALUE\" with a whole number from " +
+        std::to_string(-kPadMostValue) + " to " + std::to_string(kPadMostValue);
+  return false;
 }
 
 // "focus in held left right" or "focus in held none": the buttons held as
@@ -116,6 +146,7 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     why = "expected \"button down|up left|right|middle|x1\"";
     return false;
   }
+  if (verb == "pad") return ParsePad(w, e, why);
   if (verb == "close" && w.size() == 2) {
     e.kind = EventKind::kClose;
     return true;
@@ -186,6 +217,12 @@ std::string FormatScriptLine(const InputEvent& e, bool with_held) {
     case EventKind::kClose: return line + "close";
     case EventKind::kClock: return line + "clock " + std::to_string(e.x);
     case EventKind::kSeed: return line + "seed " + std::to_string(e.x);
+    case EventKind::kPadButton:
+      return line + "pad button " + (e.down ? "down " : "up ") +
+             kPadButtonNames[e.code >= 0 && e.code < kPadButtons ? e.code : 0];
+    case EventKind::kPadAxis:
+      return line + "pad axis " + kPadAxisNames[e.code >= 0 && e.code < kPadAxes ? e.code : 0] +
+             " " + std::to_string(e.x);
   }
   return line;
 }

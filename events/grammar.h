@@ -13,6 +13,10 @@
 //   F close | F focus out | F focus in [held BUTTON...|held none]
 //   F size W H | F move X Y              the window's client size, position
 //   0 seed N | F clock MS                a demo's seed and clock readings
+//   F pad button down|up NAME            a gamepad button: A, B, X, Y, Back,
+//                                         Start, LeftShoulder, RightShoulder
+//   F pad axis NAME VALUE                a gamepad axis: LeftX, LeftY, RightX,
+//                                         RightY; 32767 full travel
 //
 // '#' starts a comment; blank lines are skipped. A line ends at LF, CR LF
 // or a lone CR.
@@ -24,6 +28,9 @@
 
 // The buttons' names, button n (bit n of a button mask) at n.
 extern const char* const kButtonNames[kMouseButtons];
+// The gamepad's, in the order of PadButton and PadAxis.
+extern const char* const kPadButtonNames[kPadButtons];
+extern const char* const kPadAxisNames[kPadAxes];
 
 // The bounds of the numbers on the lines.
 constexpr long kMaxMotion = 1000000;  // mouse, motion, wheel: each count

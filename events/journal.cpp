@@ -13,13 +13,13 @@
 #include "events/grammar.h"
 
 namespace {
-bool (*g_sink)(const InputEvent&) = nullptr;
+bool (*g_sink)(InputEvent&) = nullptr;
 long g_frame = 0;  // the frame whose message pump runs, or ran last; 0 before the first
 
-bool Deliver(const InputEvent& event) { return g_sink && g_sink(event); }
+bool Deliver(InputEvent& event) { return g_sink && g_sink(event); }
 }  // namespace
 
-void SetInputSink(bool (*take)(const InputEvent&)) { g_sink = take; }
+void SetInputSink(bool (*take)(InputEvent&)) { g_sink = take; }
 
 // --- The demo writer ---
 
@@ -221,7 +221,7 @@ void EndDemo(void) {
 }
 
 // One input reaches the game; written to the demo when it did.
-void Take(const InputEvent& event) {
+void Take(InputEvent event) {
   if (Deliver(event) && g_demo) Write(event);
 }
 }  // namespace

@@ -48,8 +48,9 @@ bool StopRecording(void);  // the same, the reason on standard error
 
 // Where every input event goes; it returns true when the event reached the
 // game (a key for a window without the focus does not), and only those are
-// written to the demo.
-void SetInputSink(bool (*take)(const InputEvent& event));
+// written to the demo, as the sink leaves them: it may change an event to
+// what the game took (the player's mouse settings applied to the motion).
+void SetInputSink(bool (*take)(InputEvent& event));
 // A new window: its first message pump is frame 0.
 void RestartFrames(void);
 // The message pump of frame `frame` begins: the script's events of the

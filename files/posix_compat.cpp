@@ -7,6 +7,7 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <direct.h>
 #include <io.h>
 #include <windows.h>
 
@@ -48,6 +49,8 @@ int mkostemp(char* path_template, int) {
 int fchmod(int, mode_t) { return 0; }
 
 int fsync(int fd) { return _commit(fd); }
+
+int mkdir(const char* path, mode_t) { return _mkdir(path); }
 
 namespace files {
 

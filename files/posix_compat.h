@@ -49,4 +49,5 @@ char* realpath(const char* path, char* resolved);
 int mkostemp(char* path_template, int flags);
 int fchmod(int fd, mode_t mode);  // 0: Windows keeps no such modes
 int fsync(int fd);
+int mkdir(const char* path, mode_t mode);  // Windows keeps no such modes
 #endif

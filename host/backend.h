@@ -11,6 +11,7 @@
 
 #include "board/display_port.h"
 #include "events/event.h"
+#include "host/host.h"
 
 struct Backend {
   // Opens the window system and makes the program window, hidden, with a
@@ -46,6 +47,13 @@ struct Backend {
   // True once the window system went away under the run (the display's
   // server ended); why: what happened. The run must end then.
   bool (*lost)(std::string& why);
+  // Before the window is shown: its place (when `placed`; a place on none
+  // of the screens is left to the window system) and whether it opens full
+  // screen.
+  void (*place_window)(bool placed, int x, int y, bool full_screen);
+  // The window as the player has it (host.h): as first shown, or now (or
+  // when it was destroyed).
+  WindowPlacement (*placement)(bool as_shown);
 };
 
 const Backend& HeadlessBackend(void);

@@ -5,8 +5,13 @@
 // acquires it again.
 #include "host/dinput.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+
+#include "events/grammar.h"
+#include "host/host.h"
 
 
 const GUID GUID_SysMouse = {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
@@ -30,6 +35,21 @@ DWORD MillisecondsNow() {
 }
 
 bool IsButton(DWORD ofs) { return ofs >= DIMOFS_BUTTON0 && ofs <= DIMOFS_BUTTON3; }
+
+double g_motionRest[2] = {};  // the parts of a count the sensitivity left over, x and y
+
+// The part of a count that a factor leaves is carried to the next motion,
+// so that a slow pointer is slowed, not stopped. Within the bound of the
+// lines, so that what a demo holds reads back.
+long AdjustAxis(long d, int axis) {
+  const PlatformConfig& config = g_platformConfig;
+  if (axis == 1 && config.mouse_invert_y) d = -d;
+  if (config.mouse_sensitivity == 1) return d;
+  const double exact = d * config.mouse_sensitivity + g_motionRest[axis];
+  const double whole = std::trunc(exact);
+  g_motionRest[axis] = exact - whole;
+  return static_cast<long>(std::clamp<double>(whole, -kMaxMotion, kMaxMotion));
+}
 
 class SysMouse;
 SysMouse* g_device = nullptr;  // the one system mouse that is fed
@@ -229,6 +249,7 @@ class DirectInput final : public IDirectInputA {
     if (g_mouseFailStep == 2) return DIERR_GENERIC;
     if (outer) return DIERR_NOAGGREGATION;
     if (std::memcmp(&guid, &GUID_SysMouse, sizeof guid) != 0) return DIERR_DEVICENOTREG;
+    g_motionRest[0] = g_motionRest[1] = 0;
     *device = new SysMouse();
     return DI_OK;
   }
@@ -252,6 +273,13 @@ HRESULT DirectInputCreateA(HINSTANCE, DWORD version, IDirectInputA** out, void* 
   if (version > DIRECTINPUT_VERSION) return DIERR_OLDDIRECTINPUTVERSION;
   *out = new DirectInput();
   return DI_OK;
+}
+
+bool DiAdjustMotion(long& dx, long& dy) {
+  const bool moved = dx != 0 || dy != 0;
+  dx = AdjustAxis(dx, 0);
+  dy = AdjustAxis(dy, 1);
+  return !moved || dx != 0 || dy != 0;
 }
 
 void DiQueueEvent(DWORD ofs, long data) {

@@ -119,6 +119,12 @@ void DiQueueEvent(DWORD ofs, long data);
 // pointer neither floods the buffer nor leaves the game only the last tiny
 // step; a button event first reports the motion gathered before it.
 void DiQueueMotion(long dx, long dy);
+// The player's mouse settings (g_platformConfig) applied to motion from
+// outside before the device takes it: scaled by the sensitivity, y turned
+// over when inverted. The window layer does not apply them while a demo
+// replays: the demo holds the motion as the device took it. False when the
+// motion became less than a count (the rest is carried on to the next).
+bool DiAdjustMotion(long& dx, long& dy);
 // The window gained (true) or lost (false) the foreground. Losing it loses
 // the device (reads answer DIERR_INPUTLOST); regaining it acquires it again
 // and first queues the button events that bring each button entry back in

@@ -45,6 +45,7 @@ void SetDisplayActive(bool active) { g_active = active; }
 
 bool DisplayIsOpen(void) { return g_open; }
 bool DisplayIsActive(void) { return g_open && g_active; }
+bool DisplayShowsFrames(void) { return DisplayIsActive(); }
 
 namespace {
 

@@ -10,7 +10,14 @@ struct PlatformConfig {
   std::string screenshot_file;   // --screenshot FILE: last shown frame as PNG at exit
   int client_width = 640;        // --size WxH: the window's first client size
   int client_height = 480;
+  bool window_placed = false;    // the window's first place, else the window system chooses
+  int window_x = 0, window_y = 0;
+  bool full_screen = false;      // the window starts full screen
+  double mouse_sensitivity = 1;  // the pointer's motion from outside times this
+  bool mouse_invert_y = false;   // and up and down swapped
   std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
+  double pad_dead_zone = 0.2;    // the share of a stick's travel that does nothing
+  double pad_speed = 1;          // the left stick's values times this
 };
 extern PlatformConfig g_platformConfig;
 
@@ -24,9 +31,24 @@ bool PlatformFinish(std::string& error);
 // The fault of the window system that ended the run, if one did.
 bool PlatformFault(std::string& message);
 
+// The window as the player has it: its client size and place when last
+// shown as a window (not full screen), and whether it is full screen. Not
+// known headless, nor before the window is first shown.
+struct WindowPlacement {
+  bool known = false;
+  int width = 0, height = 0, x = 0, y = 0;
+  bool full_screen = false;
+};
+WindowPlacement WindowPlacementShown(void);  // as the window was first shown
+WindowPlacement WindowPlacementNow(void);    // as it is now, or was when it closed
+
 // The folder the running program is in, without a separator at its end;
 // empty when it cannot be told.
 std::string ProgramFolder(void);
+
+// Whether the 3D display is up and shows the game's frames (not handed
+// back to the window's console).
+bool DisplayShowsFrames(void);
 
 // The number of message-pump passes so far (PeekMessageA calls): the frame
 // number F of the scripted input is the pass whose pump queues the event.

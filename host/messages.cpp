@@ -8,6 +8,7 @@
 
 #include "host/backend.h"
 #include "host/dinput.h"
+#include "host/pad.h"
 #include "host/host.h"
 #include "events/journal.h"
 #include "host/win32.h"
@@ -77,15 +78,29 @@ bool PostFocusChange(bool gained, unsigned buttons_down) {
   return ChangeFocus(gained, buttons_down, false);
 }
 
-bool TakeInputEvent(const InputEvent& e) {
+namespace {
+// The player's mouse settings applied to the event's motion, as the
+// device's adjustment takes it; false when less than a count is left.
+bool AdjustMotion(InputEvent& e) {
+  long dx = static_cast<long>(e.x), dy = static_cast<long>(e.y);
+  const bool moved = DiAdjustMotion(dx, dy);
+  e.x = dx;
+  e.y = dy;
+  return moved;
+}
+}  // namespace
+
+bool TakeInputEvent(InputEvent& e) {
   switch (e.kind) {
     case EventKind::kKey:
       return PostKeyEvent(e.code, e.down);
     case EventKind::kMouse:
+      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
       if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
       if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
       break;
     case EventKind::kMotion:
+      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
       DiQueueMotion(e.x, e.y);
       break;
     case EventKind::kWheel:
@@ -109,6 +124,11 @@ bool TakeInputEvent(const InputEvent& e) {
       if (!g_exists) return false;
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
+    case EventKind::kPadButton:
+      return PadQueueButton(e.code, e.down);
+    case EventKind::kPadAxis:
+      if (!DemoIsPlaying()) e.x = PadAdjustAxis(e.code, e.x);
+      return PadQueueAxis(e.code, e.x);
     case EventKind::kClock:
     case EventKind::kSeed:
       return false;  // taken by the clock and the start-up
@@ -128,6 +148,8 @@ void ShowConsoleIfShown(void) {
 }  // namespace
 
 bool WindowHasFocus(void) { return g_focus; }
+WindowPlacement WindowPlacementShown(void) { return Platform().placement(true); }
+WindowPlacement WindowPlacementNow(void) { return Platform().placement(false); }
 long MessagePassCount(void) { return g_passes; }
 
 WORD RegisterClassExA(const WNDCLASSEX* wc) {
@@ -139,6 +161,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
                      HINSTANCE, void*) {
   g_queue.clear();
   std::memset(g_keyDown, 0, sizeof g_keyDown);
+  PadReset();
   g_passes = 0;
   g_exists = true;
   g_focus = false;
@@ -160,6 +183,9 @@ BOOL ShowWindow(HWND, int) {
   if (!g_exists) return FALSE;
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
+  const PlatformConfig& config = g_platformConfig;
+  Platform().place_window(config.window_placed, config.window_x, config.window_y,
+                          config.full_screen);
   Platform().show_window(width, height, x, y);
   ConsoleResize(width, height);
   // Showing a new window activates it, then sizes and places it.

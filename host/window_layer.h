@@ -48,8 +48,9 @@ const Backend& Platform(void);
 void FailPlatform(const std::string& message);
 
 // An input event reaches the window layer and the mouse device; false when
-// the window did not take it.
-bool TakeInputEvent(const InputEvent& event);
+// the window did not take it. Motion leaves as the device took it (scaled
+// by the mouse settings, outside a replay).
+bool TakeInputEvent(InputEvent& event);
 
 // --- The 3D display state (display.cpp) ---
 // The display the board presents on, registered at start-up.

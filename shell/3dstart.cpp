@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "input/mouse.h"
+#include "input/pad.h"
 #include "host/clock.h"
 #include "board/glide.h"
 #include "host/host.h"
@@ -132,6 +134,8 @@ void RunFrame(void) {
   GDx = GDy = 0;
   if (mouseon) MouseRead(mainhwnd);
   SteerWithMouse();
+  ReadPad();
+  SteerWithPad();
   HandleWalkTurnKeys();
   StepBall();
   CollisionDetection();
@@ -195,6 +199,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   screenRes = GR_RESOLUTION_640x480;
 
   mainhwnd = StartWindow(hInstance, iCmdShow);
+  for (const std::string& warning : SettingsWarnings()) Print(warning.c_str());
   if (mouseon) ugh = DIInit(mainhwnd);
   std::sprintf(MyS, "ugh: %i", ugh);
   Print(MyS);
@@ -208,7 +213,17 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     // A picture that cannot be loaded ends the game; say which one.
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
+    // A start that fails leaves every output as it was.
+    AbandonTrace();
     std::exit(FinishRun(1));
+  }
+  std::string error;
+  if (!StartAskedRecording(error)) {
+    grGlideShutdown();
+    DITerm();
+    std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
+    AbandonTrace();
+    std::exit(FinishRun(2));  // as for an output refused with the options
   }
   PlaceCameraPreset(13);
   HeadCos = 1;

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <cstdlib>
 
+#include "input/pad.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
 #include "shell/winstuff.h"
@@ -122,6 +123,30 @@ void SteerWithMouse(void) {
   } else if (GDx != 0 && Pause == 0) {
     paddle.x += GDx;
     BoundPaddleAxis(&paddle.x, paddle.Minx, paddle.Maxx, arena.Minx, arena.Maxx);
+  }
+}
+
+// The gamepad's sticks: the left one moves the paddle (not while paused),
+// the right one walks and turns the camera as the mouse does with the
+// right button held. Like the mouse, not scaled by the control rate.
+void SteerWithPad(void) {
+  brick_t& paddle = Bricks[Paddle];
+  const brick_t& arena = Bricks[Level];
+  if (PadDx != 0 && Pause == 0) {
+    paddle.x += PadDx;
+    BoundPaddleAxis(&paddle.x, paddle.Minx, paddle.Maxx, arena.Minx, arena.Maxx);
+  }
+  if (PadDy != 0 && Pause == 0) {
+    paddle.y -= PadDy;  // the stick pushed up (negative) raises the paddle
+    BoundPaddleAxis(&paddle.y, paddle.Miny, paddle.Maxy, arena.Miny, arena.Maxy);
+  }
+  if (PadCamDy != 0) {
+    CamStepX += PadCamDy * HeadSin;
+    CamStepZ -= PadCamDy * HeadCos;
+  }
+  if (PadCamDx != 0) {
+    Camera.yaw -= PadCamDx / 10;
+    Camera.flag = 1;
   }
 }
 

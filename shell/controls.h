@@ -14,6 +14,7 @@ void HandleCameraModeKey(void);   // R: next camera mode
 void HandleHeightPitchKeys(void); // Home, End, Page Up, Page Down
 void ClearCameraStep(void);
 void SteerWithMouse(void);        // GDy then GDx: paddle, or camera with the right button
+void SteerWithPad(void);          // the sticks: paddle and camera
 void HandleWalkTurnKeys(void);    // Up, Down, Left, Right, Z, X; then the step is applied
 void FollowCameraMode(void);      // modes 2 and 3, after the collision step
 void RebuildViewIfNeeded(void);   // when Camera.flag is set or the step is not zero

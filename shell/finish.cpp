@@ -5,6 +5,7 @@
 
 #include "events/journal.h"
 #include "host/host.h"
+#include "shell/options.h"
 #include "shell/trace.h"
 
 int FinishRun(int code) {
@@ -13,6 +14,8 @@ int FinishRun(int code) {
   if (PlatformFault(message)) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;
+  } else {
+    SaveChangedSettings();  // while the window system is still there to ask
   }
   // A trace, a screenshot or a demo that was asked for and not written is a
   // failure.

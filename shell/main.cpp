@@ -9,6 +9,7 @@
 #include "shell/3dstart.h"
 #include "shell/finish.h"
 #include "shell/options.h"
+#include "shell/trace.h"
 
 int main(int argc, char** argv) {
   // Before any file is opened: none may take the place of standard output.
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (code >= 0) return code;
   std::string error;
   if (!PlatformStart(error)) {
+    AbandonTrace();  // a start that fails leaves every output as it was
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     return 1;
   }

@@ -24,6 +24,8 @@
 #include "host/dinput.h"
 #include "host/host.h"
 #include "render/text3d.h"
+#include "settings/settings.h"
+#include "settings/write_whole.h"
 #include "shell/trace.h"
 
 GameOptions g_options;
@@ -50,8 +52,13 @@ const char kUsage[] =
     "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
     "  --threads N         drawing threads (0: one per core)\n"
     "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
+    "  --config FILE       read the settings from FILE instead of the per-user file\n"
+    "  --no-config         read no settings file and write none\n"
     "  --help              show this help and exit\n"
-    "  --version           show the version and exit\n";
+    "  --version           show the version and exit\n"
+    "\n"
+    "Settings are read from $XDG_CONFIG_HOME/quibbletronix/settings.ini\n"
+    "(~/.config/quibbletronix/settings.ini); options win over them.\n";
 
 bool ParseSize(const char* text, int& width, int& height) {
   const char* x = text ? std::strchr(text, 'x') : nullptr;
@@ -100,6 +107,43 @@ void ChoosePictureFolder(const std::string& given, const std::string& own) {
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
+// The settings file of this run, as it was read; none with --no-config.
+bool g_settingsUsed = false;
+settings::File g_settingsFile;
+
+// Finds the settings file the options name: --config FILE, none after
+// --no-config, else the per-user one. Read before the other options, which
+// win over it.
+void ReadSettings(int argc, char** argv) {
+  std::string path = settings::DefaultPath();
+  bool named = false, none = false;
+  for (int i = 1; i < argc; i++) {
+    const std::string option = argv[i];
+    if (option == "--no-config") none = true;
+    if (option == "--config" && i + 1 < argc) path = argv[++i];
+    if (option.rfind("--config=", 0) == 0) path = option.substr(sizeof "--config=" - 1);
+    named = named || option.rfind("--config", 0) == 0;
+  }
+  g_settingsFile = settings::File();
+  g_settingsUsed = !none && !path.empty();
+  if (!g_settingsUsed) return;
+  g_settingsFile = settings::Read(path, named);
+  const settings::Values& values = g_settingsFile.values;
+  g_platformConfig.client_width = values.window_width;
+  g_platformConfig.client_height = values.window_height;
+  g_platformConfig.window_placed = values.window_placed;
+  g_platformConfig.window_x = values.window_x;
+  g_platformConfig.window_y = values.window_y;
+  g_platformConfig.full_screen = values.full_screen;
+  g_platformConfig.mouse_sensitivity = values.mouse_sensitivity;
+  g_platformConfig.mouse_invert_y = values.mouse_invert_y;
+  g_platformConfig.pad_dead_zone = values.pad_dead_zone;
+  g_platformConfig.pad_speed = values.pad_speed;
+  g_boardConfig.scale = values.scale;
+  g_boardConfig.color16 = values.color16;
+  g_boardConfig.threads = values.threads;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "quibbletronix: %s (try --help)\n", message.c_str());
   return 2;
@@ -124,9 +168,13 @@ std::string FindFileClash(const std::string& input_file, const std::vector<Outpu
     files::FileIdentity id;
     bool output;
   };
-  // The run's inputs: the pictures and the scripted input (a settings file
-  // joins them here once there is one).
+  // The run's inputs: the pictures, the scripted input and the settings
+  // file (also an output at the end, made when it is not there yet).
   std::vector<Named> named;
+  if (g_settingsUsed) {
+    named.push_back({"the settings file " + Quoted(g_settingsFile.path),
+                     files::IdentifyFile(g_settingsFile.path), false});
+  }
   for (int slot = 0; slot < kCharSlots; slot++) {
     const char* picture = CharPicturePath(slot);
     named.push_back({"the picture " + Quoted(picture), files::IdentifyFile(picture), false});
@@ -176,7 +224,9 @@ int ParseOptions(int argc, char** argv) {
   g_mouseFailStep = 0;
   qrt::SetVirtualClock(-1);
   StopRecording();
+  ReadSettings(argc, argv);
   std::string data_dir, trace_file, input_file, record_file;
+  bool config_given = false, no_config = false;
 
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
@@ -198,7 +248,8 @@ int ParseOptions(int argc, char** argv) {
     };
     long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
-                option == "--board-busy" || option == "--color16" || option == "--redraw-all";
+                option == "--board-busy" || option == "--color16" || option == "--redraw-all" ||
+                option == "--no-config";
     if (flag && value) return Fail(option + " takes no value");
 
     if (option == "--help") {
@@ -242,19 +293,23 @@ int ParseOptions(int argc, char** argv) {
           !ParseSize(value, g_platformConfig.client_width, g_platformConfig.client_height)) {
         return bad_value();
       }
+    } else if (option == "--no-config") {
+      no_config = true;  // the settings were read before the loop
     } else if (option == "--input" || option == "--trace" || option == "--screenshot" ||
-               option == "--data" || option == "--record") {
+               option == "--data" || option == "--record" || option == "--config") {
       if (!take_value() || !*value) return bad_value();
       if (option == "--input") input_file = value;
       if (option == "--trace") trace_file = value;
       if (option == "--screenshot") g_platformConfig.screenshot_file = value;
       if (option == "--data") data_dir = value;
       if (option == "--record") record_file = value;
+      if (option == "--config") config_given = true;
     } else {
       return Fail("unknown option " + Quoted(option));
     }
   }
 
+  if (config_given && no_config) return Fail("--config and --no-config do not go together");
   if (!data_dir.empty() && !IsDirectory(data_dir)) {
     return Fail("the picture folder " + Quoted(data_dir) + " does not exist");
   }
@@ -304,8 +359,8 @@ int ParseOptions(int argc, char** argv) {
     g_options.seeded = true;
     g_options.seed = demo_seed;
   }
-  // The trace first: until it is complete it is only a temporary file,
-  // while the demo file is emptied as it opens.
+  // The trace is only a temporary file until it is complete; the demo,
+  // written in place as the run goes, is started with the run.
   if (!trace_file.empty()) {
     if (!OpenTrace(trace_file, error)) return Fail(error);
     g_options.trace_file = trace_file;
@@ -315,12 +370,44 @@ int ParseOptions(int argc, char** argv) {
       g_options.seeded = true;
       g_options.seed = static_cast<unsigned>(qrt::time());
     }
-    std::string how = "quibbletronix";
-    for (int i = 1; i < argc; i++) how += std::string(" ") + argv[i];
-    if (!StartRecording(record_file, g_options.seed, how, error)) {
-      AbandonTrace();
-      return Fail(error);
-    }
+    g_options.record_file = record_file;
+    g_options.record_how = "quibbletronix";
+    for (int i = 1; i < argc; i++) g_options.record_how += std::string(" ") + argv[i];
+  }
+  for (const std::string& warning : g_settingsFile.warnings) {
+    std::fprintf(stderr, "quibbletronix: %s\n", warning.c_str());
   }
   return -1;
+}
+
+const std::vector<std::string>& SettingsWarnings(void) { return g_settingsFile.warnings; }
+
+void SaveChangedSettings(void) {
+  // A replay and a headless run change nothing the player chose.
+  if (!g_settingsUsed || !g_settingsFile.writable || g_platformConfig.headless || DemoIsPlaying()) {
+    return;
+  }
+  const WindowPlacement shown = WindowPlacementShown(), now = WindowPlacementNow();
+  if (!shown.known || !now.known) return;
+  settings::Changes changes;
+  if (now.full_screen != shown.full_screen) {
+    changes.push_back({"full_screen", settings::FlagText(now.full_screen)});
+  }
+  if (now.width != shown.width || now.height != shown.height) {
+    changes.push_back({"window_size", settings::SizeText(now.width, now.height)});
+  }
+  if (now.x != shown.x || now.y != shown.y) {
+    changes.push_back({"window_place", settings::PlaceText(now.x, now.y)});
+  }
+  if (changes.empty()) return;
+  std::string error;
+  if (!settings::WriteWhole(g_settingsFile.path, settings::Update(g_settingsFile.text, changes),
+                            error)) {
+    std::fprintf(stderr, "quibbletronix: the settings were not saved: %s\n", error.c_str());
+  }
+}
+
+bool StartAskedRecording(std::string& error) {
+  if (g_options.record_file.empty()) return true;
+  return StartRecording(g_options.record_file, g_options.seed, g_options.record_how, error);
 }

@@ -3,11 +3,14 @@
 // the game runs as it always has.
 #pragma once
 #include <string>
+#include <vector>
 
 struct GameOptions {
   bool seeded = false;     // --seed N given
   unsigned seed = 0;       // replaces the calendar time for the random generator
   std::string trace_file;  // --trace FILE
+  std::string record_file;  // --record FILE
+  std::string record_how;   // the command line, for the demo's head
 };
 extern GameOptions g_options;
 
@@ -16,3 +19,16 @@ extern GameOptions g_options;
 // game, otherwise the exit code (0 after --help or --version, 2 after a
 // bad option, with one line on standard error).
 int ParseOptions(int argc, char** argv);
+
+// What was wrong in the settings file, one line each, naming the file and
+// the line (also written on standard error by ParseOptions).
+const std::vector<std::string>& SettingsWarnings(void);
+// At the end of a run in a window (FinishRun): writes back to the settings file what
+// the player changed (full screen, the window's size and place), keeping
+// the rest of the file. Never while a demo replays, headless or after
+// --no-config.
+void SaveChangedSettings(void);
+// Starts the demo of --record (nothing without it), once the run can start:
+// a start that fails before then leaves the file as it was. On failure, a
+// one-line reason.
+bool StartAskedRecording(std::string& error);

@@ -11,5 +11,6 @@ void WriteTraceLine(long frame);
 // could not be written completely; the run then ends with code 1. The
 // run's finish (shell/finish.h) calls it, however the run ends.
 bool CloseTrace(void);
-// Drops a trace opened for a start that is refused: the file is left as it was.
+// Drops a trace opened for a start that is refused or fails: the file is
+// left as it was.
 void AbandonTrace(void);

@@ -17,9 +17,12 @@ bool WritePngWords(const std::string& path, const uint32_t* pixels, int width, i
 #else
 #include <png.h>
 
+// The pixels of a PNG file in a libpng format (PNG_FORMAT_RGB for three
+// bytes a pixel, PNG_FORMAT_BGRA for one 0xAARRGGBB word a pixel on this
+// little-endian machine), top row first; false when it cannot be read.
 template <typename Pixel>
-bool ReadPngAs(const std::string& path, png_uint_32 format, int& width, int& height,
-               std::vector<Pixel>& pixels) {
+bool ReadPngPixels(const std::string& path, png_uint_32 format, int& width, int& height,
+                   std::vector<Pixel>& pixels) {
   png_image img = {};
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
@@ -31,12 +34,12 @@ bool ReadPngAs(const std::string& path, png_uint_32 format, int& width, int& hei
 }
 inline bool ReadPngRgb(const std::string& path, int& width, int& height,
                        std::vector<uint8_t>& rgb) {
-  return ReadPngAs(path, PNG_FORMAT_RGB, width, height, rgb);
+  return ReadPngPixels(path, PNG_FORMAT_RGB, width, height, rgb);
 }
 // BGRA bytes are one 0xAARRGGBB word on this little-endian machine.
 inline bool ReadPngWords(const std::string& path, int& width, int& height,
                          std::vector<uint32_t>& pixels) {
-  return ReadPngAs(path, PNG_FORMAT_BGRA, width, height, pixels);
+  return ReadPngPixels(path, PNG_FORMAT_BGRA, width, height, pixels);
 }
 inline bool WritePngWords(const std::string& path, const uint32_t* pixels, int width,
                           int height) {

@@ -196,6 +196,8 @@ class Game {
     if (pid_ == 0) {
       if (chdir(dir_.c_str()) != 0) _exit(126);
       setenv("DISPLAY", d.name().c_str(), 1);
+      // Settings of its own: what one game writes back no other reads.
+      setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
       std::vector<const char*> argv;
       for (const std::string& word : program) argv.push_back(word.c_str());

@@ -25,13 +25,16 @@ uint32_t Milliseconds(void) {
                                    std::chrono::steady_clock::now() - start)
                                    .count());
 }
+void PlaceWindow(bool, int, int, bool) {}
+// No window the player could change.
+WindowPlacement Placement(bool) { return WindowPlacement(); }
 bool Lost(std::string&) { return false; }
 }  // namespace
 
 const Backend& HeadlessBackend(void) {
-  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
-                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost};
+  static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
+                                  WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost,          PlaceWindow,    Placement};
   return backend;
 }

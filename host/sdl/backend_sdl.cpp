@@ -24,6 +24,8 @@
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
+#include "host/sdl/pad_sdl.h"
+#include "host/sdl/video_driver_sdl.h"
 #include "host/sdl/window_desktop.h"
 
 namespace {
@@ -42,6 +44,39 @@ SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
+// The window as the player has it (for the settings kept at the end), and
+// whether it opens full screen.
+WindowPlacement g_placementShown, g_placementNow;
+bool g_openFullScreen = false;
+
+bool IsFullScreen(void) {
+  return SDL_GetWindowFlags(g_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// The size and place of the window are noted only while it is not full
+// screen: leaving full screen brings those back.
+void NotePlacement(void) {
+  if (!g_window) return;
+  g_placementNow.known = true;
+  g_placementNow.full_screen = IsFullScreen();
+  if (g_placementNow.full_screen) return;
+  SDL_GetWindowSize(g_window, &g_placementNow.width, &g_placementNow.height);
+  SDL_GetWindowPosition(g_window, &g_placementNow.x, &g_placementNow.y);
+}
+
+// A place remembered from another set of screens may be on none of these:
+// the window system then chooses.
+bool PlaceIsOnAScreen(int x, int y, int width, int height) {
+  SDL_Rect window{x, y, width, height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
+    SDL_Rect screen, common;
+    if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&window, &screen, &common) &&
+        common.w >= 64 && common.h >= 32) {
+      return true;
+    }
+  }
+  return false;
+}
 
 unsigned ButtonsDown(void) {
   Uint32 state = SDL_GetMouseState(nullptr, nullptr);
@@ -53,9 +88,18 @@ unsigned ButtonsDown(void) {
   return mask;
 }
 
+// Leaving full screen brings back the window's own size and place, also
+// where the window system does not (without a window manager SDL takes the
+// screen's size for the window's).
 void ToggleFullScreen(void) {
-  bool full = SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  NotePlacement();
+  const bool leaving = IsFullScreen();
+  SDL_SetWindowFullscreen(g_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (leaving) {
+    SDL_SetWindowSize(g_window, g_placementNow.width, g_placementNow.height);
+    SDL_SetWindowPosition(g_window, g_placementNow.x, g_placementNow.y);
+  }
+  g_placementNow.full_screen = IsFullScreen();
 }
 
 void Put(EventKind kind, long x = 0, long y = 0) {
@@ -72,6 +116,7 @@ void NoteClientSize(void) {
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
+  NotePlacement();
   g_mustRedraw = true;
   g_frameOnSurface = false;
   Put(EventKind::kSize, w, h);
@@ -83,6 +128,7 @@ void NotePosition(void) {
   if (x == g_lastX && y == g_lastY) return;
   g_lastX = x;
   g_lastY = y;
+  NotePlacement();
   Put(EventKind::kMove, x, y);
 }
 
@@ -120,6 +166,10 @@ int ButtonNumber(Uint8 button) {
 }
 
 void HandleEvent(const SDL_Event& e) {
+  if (IsPadEvent(e)) {
+    HandlePadEvent(e, g_put);
+    return;
+  }
   switch (e.type) {
     case SDL_QUIT:
       Put(EventKind::kClose);
@@ -263,20 +313,13 @@ bool Start(const char* title, int width, int height, std::string& error) {
   // (SDL would make a GL context just to find out which to take).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlNameWindowsForTheDesktop();
+  ChooseVideoDrivers();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window (") + SDL_GetError() +
-            "); run with --headless where there is no display";
+    error = "cannot open a window: " + WhyNoVideoDriver() +
+            "; run with --headless where there is no display";
     return false;
   }
-  // Without a display SDL falls back to drawing nowhere; a player would see
-  // nothing, so that counts as no window system unless asked for by name.
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
-    SDL_Quit();
-    error = "cannot open a window: no display was found (is DISPLAY set?); "
-            "run with --headless where there is no display";
-    return false;
-  }
+  StartPads();
   // The window system's own messages come too: they tell its key releases
   // from those SDL makes up.
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -291,6 +334,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
 void DestroyWindow(void) {
   if (SDL_GetRelativeMouseMode()) SDL_SetRelativeMouseMode(SDL_FALSE);
   SDL_FreeSurface(g_scaled);
+  NotePlacement();
   if (g_window) SDL_DestroyWindow(g_window);
   g_scaled = nullptr;
   g_window = nullptr;
@@ -335,6 +379,11 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
   SDL_RaiseWindow(g_window);
+  NotePlacement();
+  // Full screen once shown, as Alt+Enter does it: leaving it brings back
+  // the window's own size and place.
+  if (g_openFullScreen) ToggleFullScreen();
+  g_placementShown = g_placementNow;
   SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
   SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
   width = g_lastW;
@@ -432,6 +481,20 @@ void WaitRetrace(void) {
 
 uint32_t Milliseconds(void) { return SDL_GetTicks(); }
 
+void PlaceWindow(bool placed, int x, int y, bool full_screen) {
+  if (!g_window) return;
+  int width, height;
+  SDL_GetWindowSize(g_window, &width, &height);
+  if (placed && PlaceIsOnAScreen(x, y, width, height)) SDL_SetWindowPosition(g_window, x, y);
+  g_openFullScreen = full_screen;
+}
+
+WindowPlacement Placement(bool as_shown) {
+  if (as_shown) return g_placementShown;
+  NotePlacement();
+  return g_placementNow;
+}
+
 bool Lost(std::string& why) {
   if (!DisplayConnectionLost()) return false;
   const char* display = SDL_getenv("DISPLAY");
@@ -443,9 +506,9 @@ bool Lost(std::string& why) {
 }  // namespace
 
 const Backend& SdlBackend(void) {
-  static const Backend backend = {Start,        Finish,         CreateWindow,   ShowWindow,
-                                  DestroyWindow, PumpEvents,    ShowConsole,    ShowFrame,
-                                  WaitRetrace,  CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost};
+  static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
+                                  DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
+                                  WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
+                                  Lost,          PlaceWindow,    Placement};
   return backend;
 }

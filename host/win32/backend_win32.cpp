@@ -21,6 +21,7 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/host.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
@@ -36,6 +37,8 @@ bool g_pointerHeld = false;   // hidden and kept inside the client area
 int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 std::vector<uint32_t> g_rows;  // a picture whose rows are not packed, packed
 WINDOWPLACEMENT g_windowed = {};  // where it was before the full screen
+WindowPlacement g_placementShown, g_placementNow;
+bool g_openFullScreen = false;
 std::chrono::steady_clock::time_point g_nextRetrace{};
 
 // A program of the windows subsystem starts with no console: started from
@@ -51,6 +54,25 @@ struct ParentConsole {
     std::freopen("CONOUT$", "w", stderr);
   }
 } g_parentConsole;
+
+bool IsFullScreen(void) { return !(GetWindowLongA(g_window, GWL_STYLE) & WS_OVERLAPPEDWINDOW); }
+
+// The client area's size and place are noted only while the window is not
+// full screen: leaving full screen brings those back.
+void NotePlacement(void) {
+  if (!g_window) return;
+  g_placementNow.known = true;
+  g_placementNow.full_screen = IsFullScreen();
+  if (g_placementNow.full_screen) return;
+  RECT client;
+  GetClientRect(g_window, &client);
+  POINT origin = {0, 0};
+  ClientToScreen(g_window, &origin);
+  g_placementNow.width = client.right;
+  g_placementNow.height = client.bottom;
+  g_placementNow.x = origin.x;
+  g_placementNow.y = origin.y;
+}
 
 void Put(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
   if (!g_put) return;
@@ -86,6 +108,7 @@ void NoteClientSize(void) {
   if (client.right == g_lastW && client.bottom == g_lastH) return;
   g_lastW = client.right;
   g_lastH = client.bottom;
+  NotePlacement();
   g_mustRedraw = true;
   Put(EventKind::kSize, g_lastW, g_lastH);
 }
@@ -97,13 +120,15 @@ void NotePosition(void) {
   if (origin.x == g_lastX && origin.y == g_lastY) return;
   g_lastX = origin.x;
   g_lastY = origin.y;
+  NotePlacement();
   Put(EventKind::kMove, g_lastX, g_lastY);
 }
 
 // Between the window and a borderless window over its whole monitor.
 void ToggleFullScreen(void) {
+  NotePlacement();
   LONG style = GetWindowLongA(g_window, GWL_STYLE);
-  if (style & WS_OVERLAPPEDWINDOW) {
+  if (!IsFullScreen()) {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     g_windowed.length = sizeof g_windowed;
@@ -120,6 +145,7 @@ void ToggleFullScreen(void) {
     SetWindowPos(g_window, nullptr, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   }
+  g_placementNow.full_screen = IsFullScreen();
 }
 
 void ReadRawMouse(HRAWINPUT handle) {
@@ -305,6 +331,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
 }
 
 void DestroyTheWindow(void) {
+  NotePlacement();  // as it was when it closed
   if (g_pointerHeld) ClipCursor(nullptr);
   g_pointerHeld = false;
   HWND window = g_window;
@@ -353,6 +380,11 @@ void ShowTheWindow(int& width, int& height, int& x, int& y) {
   ShowWindow(g_window, SW_SHOWNORMAL);
   SetForegroundWindow(g_window);
   SetFocus(g_window);
+  NotePlacement();
+  // Full screen once shown, as Alt+Enter does it: leaving it brings back
+  // the window's own size and place.
+  if (g_openFullScreen) ToggleFullScreen();
+  g_placementShown = g_placementNow;
   g_showing = false;
   g_shown = true;
   RECT client;
@@ -432,6 +464,30 @@ uint32_t Milliseconds(void) {
   int64_t ticks = now.QuadPart;
   return static_cast<uint32_t>(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
 }
+// A place remembered from another set of screens may be on none of
+// these: the system then chooses.
+void PlaceWindow(bool placed, int x, int y, bool full_screen) {
+  if (!g_window) return;
+  g_openFullScreen = full_screen;
+  RECT client;
+  GetClientRect(g_window, &client);
+  RECT wanted = {x, y, x + client.right, y + client.bottom};
+  if (!placed || !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return;
+  // x and y are the client area's; the window's frame is around it.
+  RECT frame = {0, 0, 0, 0};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  g_showing = true;
+  SetWindowPos(g_window, nullptr, x + frame.left, y + frame.top, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  g_showing = false;
+}
+
+WindowPlacement Placement(bool as_shown) {
+  if (as_shown) return g_placementShown;
+  NotePlacement();
+  return g_placementNow;
+}
+
 // The desktop of Windows does not go away under a program.
 bool Lost(std::string&) { return false; }
 }  // namespace
@@ -440,6 +496,6 @@ const Backend& Win32Backend(void) {
   static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
                                   DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
                                   WaitRetrace,    CapturePointer,  ShowMessageBox,  Milliseconds,
-                                  Lost};
+                                  Lost,           PlaceWindow,     Placement};
   return backend;
 }

@@ -83,13 +83,36 @@ TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
   EXPECT_EQ(frames.back()["in_play"], 144);
 }
 
+// A display number that no server answers to: none listens on its socket.
+std::string DeadDisplay() {
+  for (int n = 4242;; n++) {
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+      return ":" + std::to_string(n);
+  }
+}
+
 TEST_F(BadInput, AnXServerThatIsNotThereGivesAMessageAndHeadlessStillRuns) {
-  // A display number that no server answers to.
-  Outcome dead = RunProgram(dir_.string(), "--frames 3", "env -u SDL_VIDEODRIVER DISPLAY=:97");
-  EXPECT_EQ(dead.code, 1);
-  EXPECT_NE(dead.err.find("cannot open a window"), std::string::npos) << dead.err;
-  EXPECT_NE(dead.err.find("--headless"), std::string::npos) << dead.err;
-  EXPECT_EQ(dead.out, "");
+  // Only the one line is printed: without XDG_RUNTIME_DIR, trying Wayland
+  // would print its library's own warning before it.
+  const std::string dead = DeadDisplay();
+  const std::string env = "env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ";
+  const struct {
+    const char* what;
+    std::string env, why;
+  } cases[] = {
+      {"DISPLAY unset", env + "-u DISPLAY",
+       "DISPLAY is not set, so there is no display to open it on"},
+      {"no server at DISPLAY", env + "DISPLAY=" + dead,
+       "no X server answers at DISPLAY \"" + dead + "\""},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunProgram(dir_.string(), "--frames 3", c.env);
+    EXPECT_EQ(o.code, 1) << c.what;
+    EXPECT_EQ(o.err, "quibbletronix: cannot open a window: " + c.why +
+                         "; run with --headless where there is no display\n")
+        << c.what;
+    EXPECT_EQ(o.out, "") << c.what;
+  }
 
   Outcome headless = RunProgram(dir_.string(), "--headless --frames 3",
                                 "env -u DISPLAY -u WAYLAND_DISPLAY");

@@ -239,17 +239,50 @@ TEST_F(ShellFiles, APictureThatIsNoFileIsRefusedAtOnceWithItsPath) {
   }
 }
 
+// A shell that runs its command with only descriptors 0 to 2 and `free`
+// more (it drops what the test's runner left open and sets the limit past
+// the redirections).
+std::string WithFreeDescriptors(int free) {
+  return R"(bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; )"
+         R"(if ((n > 2)); then eval "exec $n>&-"; fi; done; ulimit -n )" +
+         std::to_string(3 + free) + R"( && exec "$@"' bash)";
+}
+
 TEST_F(ShellFiles, TheSystemsOwnCauseIsTold) {
-  // Only descriptors 0 to 2 and two free: the trace and the demo take
-  // those, and the console font finds none. (A shell of its own drops what
-  // the test's runner left open and sets the limit past the redirections.)
-  const std::string limited =
-      R"(bash -c 'for fd in /proc/$$/fd/*; do n=${fd##*/}; )"
-      R"(if ((n > 2)); then eval "exec $n>&-"; fi; done; ulimit -n 5 && exec "$@"' bash)";
-  Outcome o = Run("--trace trace.tsv --record demo.txt", limited);
+  // One descriptor free: the trace takes it, and the console font finds none.
+  Outcome o = Run("--trace trace.tsv --record demo.txt", WithFreeDescriptors(1));
   EXPECT_EQ(o.code, 1);
   EXPECT_NE(o.err.find("cannot be read: Too many open files"), std::string::npos) << o.err;
   EXPECT_EQ(o.err.find("missing"), std::string::npos) << o.err;
+}
+
+TEST_F(ShellFiles, AStartThatFailsAfterTheOptionsWereTakenChangesNoFile) {
+  std::ofstream("keep.txt") << "a demo kept\n";
+  std::ofstream("keep.tsv") << "a trace kept\n";
+  fs::create_directory("empty");
+  const std::string outputs = " --frames 3 --record keep.txt --trace keep.tsv";
+  const struct {
+    const char* what;
+    std::string options, env;
+  } cases[] = {
+      {"no display", outputs, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER"},
+      {"no console font", "--headless" + outputs, WithFreeDescriptors(1)},
+      {"no picture", "--headless --data empty" + outputs, ""},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunProgram(dir_.string(), c.options, c.env, false, keep_);
+    EXPECT_EQ(o.code, 1) << c.what << ": " << o.err;
+    EXPECT_EQ(ReadFile("keep.txt"), "a demo kept\n") << c.what;
+    EXPECT_EQ(ReadFile("keep.tsv"), "a trace kept\n") << c.what;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) {
+    // The picture reader's empty "egad.txt" is made by any read it tries.
+    if (entry.path().filename() != "egad.txt") names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"empty", "keep.tsv", "keep.txt", "out"}))
+      << "no temporary is left behind";
 }
 
 }  // namespace

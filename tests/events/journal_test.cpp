@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<InputEvent> g_taken;
-bool TakeAll(const InputEvent& event) {
+bool TakeAll(InputEvent& event) {
   g_taken.push_back(event);
   return true;
 }

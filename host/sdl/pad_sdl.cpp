@@ -1,0 +1,98 @@
+#include "host/sdl/pad_sdl.h"
+
+#include <cstdio>
+
+namespace {
+SDL_GameController* g_pad = nullptr;
+
+int ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return kPadA;
+    case SDL_CONTROLLER_BUTTON_B: return kPadB;
+    case SDL_CONTROLLER_BUTTON_X: return kPadX;
+    case SDL_CONTROLLER_BUTTON_Y: return kPadY;
+    case SDL_CONTROLLER_BUTTON_BACK: return kPadBack;
+    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kPadRightShoulder;
+    default: return -1;  // not one the game uses
+  }
+}
+
+int AxisOf(Uint8 axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return kPadLeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return kPadLeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return kPadRightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return kPadRightY;
+    default: return -1;  // the triggers
+  }
+}
+
+bool IsOurs(SDL_JoystickID id) {
+  return g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == id;
+}
+
+void OpenFirstPad(void) {
+  for (int i = 0; !g_pad && i < SDL_NumJoysticks(); i++) {
+    if (SDL_IsGameController(i)) g_pad = SDL_GameControllerOpen(i);
+  }
+}
+
+void PutButton(void (*put)(const InputEvent&), int button, bool down) {
+  if (button < 0) return;
+  InputEvent event;
+  event.kind = EventKind::kPadButton;
+  event.code = button;
+  event.down = down;
+  put(event);
+}
+
+void PutAxis(void (*put)(const InputEvent&), int axis, long value) {
+  if (axis < 0) return;
+  InputEvent event;
+  event.kind = EventKind::kPadAxis;
+  event.code = axis;
+  event.x = value;
+  put(event);
+}
+}  // namespace
+
+void StartPads(void) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    std::fprintf(stderr, "quibbletronix: no gamepads: %s\n", SDL_GetError());
+  }
+}
+
+bool IsPadEvent(const SDL_Event& e) {
+  return e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED;
+}
+
+void HandlePadEvent(const SDL_Event& e, void (*put)(const InputEvent&)) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenFirstPad();
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (!IsOurs(e.cdevice.which)) break;
+      SDL_GameControllerClose(g_pad);
+      g_pad = nullptr;
+      // Nothing stays held by a pad that is gone (what was not held does
+      // not reach the game).
+      for (int button = 0; button < kPadButtons; button++) PutButton(put, button, false);
+      for (int axis = 0; axis < kPadAxes; axis++) PutAxis(put, axis, 0);
+      OpenFirstPad();
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (IsOurs(e.cbutton.which)) {
+        PutButton(put, ButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      }
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (IsOurs(e.caxis.which)) PutAxis(put, AxisOf(e.caxis.axis), e.caxis.value);
+      break;
+    default:
+      break;
+  }
+}

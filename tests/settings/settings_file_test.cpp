@@ -1,0 +1,277 @@
+// The settings file on its own: what each kind of file gives (values and
+// warnings), how a write-back keeps the player's lines, and that a write
+// is whole or leaves the old file as it was.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "settings/write_whole.h"
+#include "tests/shell_run.h"
+
+namespace {
+
+using settings::Values;
+
+struct FileCase {
+  const char* what;
+  const char* text;
+  std::vector<std::string> warnings;  // each a part of one warning, in order
+  void (*check)(const Values& v);
+};
+
+const FileCase kCases[] = {
+    {"empty", "", {}, [](const Values& v) { EXPECT_EQ(v.window_width, 640); }},
+    {"only comments and blank lines",
+     "# my settings\n\n   # indented comment\n\t\n",
+     {},
+     [](const Values& v) { EXPECT_EQ(v.scale, 1); }},
+    {"every key set",
+     "window_size = 800x600\nwindow_place = 10,-20\nfull_screen = yes\nscale = 3\n"
+     "fit = Integer\naa = 2\ncolor16 = on\nthreads = 0\nmouse_sensitivity = 2.5\n"
+     "mouse_invert_y = true\npad_dead_zone = 0\npad_speed = 0.5\n",
+     {},
+     [](const Values& v) {
+       EXPECT_EQ(v.window_width, 800);
+       EXPECT_EQ(v.window_height, 600);
+       EXPECT_TRUE(v.window_placed);
+       EXPECT_EQ(v.window_x, 10);
+       EXPECT_EQ(v.window_y, -20);
+       EXPECT_TRUE(v.full_screen);
+       EXPECT_EQ(v.scale, 3);
+       EXPECT_EQ(v.fit, "integer");
+       EXPECT_EQ(v.aa, 2);
+       EXPECT_TRUE(v.color16);
+       EXPECT_EQ(v.threads, 0);
+       EXPECT_EQ(v.mouse_sensitivity, 2.5);
+       EXPECT_TRUE(v.mouse_invert_y);
+       EXPECT_EQ(v.pad_dead_zone, 0);
+       EXPECT_EQ(v.pad_speed, 0.5);
+     }},
+    {"a byte-order mark before the first key",
+     "\xEF\xBB\xBFscale = 2\n",
+     {},
+     [](const Values& v) { EXPECT_EQ(v.scale, 2); }},
+    {"spacing, comments after values and CRLF line ends",
+     "  scale=2 # larger\r\nmouse_sensitivity\t=\t0.5\t#slow\r\ncolor16 = yes#not a comment\r\n",
+     {"3: bad value \"yes#not a comment\" for color16"},
+     [](const Values& v) {
+       EXPECT_EQ(v.scale, 2);
+       EXPECT_EQ(v.mouse_sensitivity, 0.5);
+       EXPECT_FALSE(v.color16);
+     }},
+    {"a line that is not key = value, and one without a key",
+     "scale 2\n= 3\nthreads = 4\n",
+     {"1: \"scale 2\" is not a \"key = value\" line", "2: \"= 3\" is not a \"key = value\" line"},
+     [](const Values& v) {
+       EXPECT_EQ(v.scale, 1);
+       EXPECT_EQ(v.threads, 4);
+     }},
+    {"unknown keys",
+     "colour16 = yes\nfuture_key = 7\n",
+     {"1: unknown key \"colour16\"; it is kept in the file", "2: unknown key \"future_key\""},
+     [](const Values& v) { EXPECT_FALSE(v.color16); }},
+    {"bad values of every kind keep their defaults",
+     "scale = 5\nthreads = two\nmouse_sensitivity = 0\nfull_screen = maybe\nwindow_size = 100x100\n"
+     "window_place = 5\nfit = zoom\naa = 1\npad_dead_zone = nan\npad_speed = 1e400\n"
+     "mouse_invert_y =\n",
+     {"1: bad value \"5\" for scale (a whole number from 1 to 4); the default 1 is used",
+      "2: bad value \"two\" for threads", "3: bad value \"0\" for mouse_sensitivity",
+      "4: bad value \"maybe\" for full_screen (yes or no); the default no is used",
+      "5: bad value \"100x100\" for window_size", "6: bad value \"5\" for window_place",
+      "7: bad value \"zoom\" for fit", "8: bad value \"1\" for aa",
+      "9: bad value \"nan\" for pad_dead_zone", "10: bad value \"1e400\" for pad_speed",
+      "11: bad value \"\" for mouse_invert_y"},
+     [](const Values& v) {
+       const Values defaults;
+       EXPECT_EQ(v.scale, defaults.scale);
+       EXPECT_EQ(v.threads, defaults.threads);
+       EXPECT_EQ(v.mouse_sensitivity, defaults.mouse_sensitivity);
+       EXPECT_EQ(v.window_width, defaults.window_width);
+       EXPECT_FALSE(v.window_placed);
+       EXPECT_EQ(v.fit, defaults.fit);
+       EXPECT_EQ(v.aa, defaults.aa);
+       EXPECT_EQ(v.pad_dead_zone, defaults.pad_dead_zone);
+       EXPECT_EQ(v.pad_speed, defaults.pad_speed);
+     }},
+    {"a key given twice keeps its first value",
+     "scale = 2\nscale = 3\n",
+     {"2: scale was set on line 1 already; this line is left out"},
+     [](const Values& v) { EXPECT_EQ(v.scale, 2); }},
+    {"control bytes are not written to the terminal",
+     "\x1b[2J = 1\nscale = \x07\n",
+     {"1: unknown key \"\\x1B[2J\"", "2: bad value \"\\x07\" for scale"},
+     [](const Values&) {}},
+};
+
+TEST(SettingsFile, EachKindOfFileGivesItsValuesAndOneWarningForEachBadLine) {
+  for (const FileCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> warnings;
+    Values values = settings::Parse(c.text, "/home/p/settings.ini", warnings);
+    ASSERT_EQ(warnings.size(), c.warnings.size()) << ::testing::PrintToString(warnings);
+    for (size_t i = 0; i < warnings.size(); i++) {
+      EXPECT_EQ(warnings[i].rfind("/home/p/settings.ini:", 0), 0u) << warnings[i];
+      EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+    }
+    c.check(values);
+  }
+}
+
+TEST(SettingsFile, EveryKeyAtItsDefaultAsWrittenGivesTheDefaultValues) {
+  std::string text;
+  for (const settings::Key& key : settings::Keys()) {
+    text += std::string(key.name) + " = " + key.default_text + "\n";
+  }
+  std::vector<std::string> warnings;
+  EXPECT_TRUE(settings::Parse(text, "f", warnings) == Values());
+  EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+}
+
+class SettingsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = shell_test::MakeFolder(); }
+  void TearDown() override {
+    chmod(dir_.c_str(), 0700);
+    shell_test::RemoveFolder(dir_);
+  }
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_))
+      names.push_back(entry.path().filename());
+    return names;
+  }
+  std::string dir_;
+};
+
+TEST_F(SettingsFolder, AMissingFileGivesTheDefaultsAndAFileThatCannotBeReadIsNeverWritten) {
+  settings::File missing = settings::Read(Path("settings.ini"), false);
+  EXPECT_FALSE(missing.exists);
+  EXPECT_TRUE(missing.writable);
+  EXPECT_TRUE(missing.warnings.empty()) << "the per-user file is missing before the first end";
+  settings::File named = settings::Read(Path("settings.ini"), true);
+  ASSERT_EQ(named.warnings.size(), 1u);
+  EXPECT_NE(named.warnings[0].find(Path("settings.ini") + ": there is no such settings file"),
+            std::string::npos);
+
+  std::filesystem::create_directory(Path("folder.ini"));
+  std::ofstream(Path("large.ini")) << std::string(70000, '#');
+  for (const char* name : {"folder.ini", "large.ini"}) {
+    settings::File bad = settings::Read(Path(name), false);
+    EXPECT_FALSE(bad.writable) << name;
+    ASSERT_EQ(bad.warnings.size(), 1u) << name;
+    EXPECT_NE(bad.warnings[0].find(Path(name) + ": the settings file cannot be read ("),
+              std::string::npos)
+        << bad.warnings[0];
+    EXPECT_EQ(bad.values.scale, 1);
+  }
+}
+
+TEST(SettingsFile, AWriteBackKeepsCommentsUnknownKeysAndBadLinesAndAddsMissingKeys) {
+  const std::string old =
+      "# my settings\r\n"
+      "window_size = 640x480   # as it came\r\n"
+      "future_key = 7\r\n"
+      "scale 2\r\n"
+      "\r\n"
+      "full_screen =\r\n"
+      "threads = 2";
+  std::string updated = settings::Update(
+      old, {{"window_size", "1024x768"}, {"full_screen", "yes"}, {"window_place", "5,6"}});
+  EXPECT_EQ(updated,
+            "# my settings\r\n"
+            "window_size = 1024x768   # as it came\r\n"
+            "future_key = 7\r\n"
+            "scale 2\r\n"
+            "\r\n"
+            "full_screen = yes\r\n"
+            "threads = 2\n"
+            "window_place = 5,6\n");
+  std::vector<std::string> warnings;
+  Values values = settings::Parse(updated, "f", warnings);
+  EXPECT_EQ(values.window_width, 1024);
+  EXPECT_TRUE(values.full_screen);
+  EXPECT_EQ(values.window_x, 5);
+  EXPECT_EQ(values.threads, 2);
+}
+
+TEST(SettingsFile, ANewFileListsEveryKeyAtItsDefaultAndSetsTheChangedOnes) {
+  std::string text = settings::Update("", {{"full_screen", "yes"}});
+  for (const settings::Key& key : settings::Keys()) {
+    const std::string line = std::string(key.name) == "full_screen"
+                                 ? "\nfull_screen = yes\n"
+                                 : "\n# " + std::string(key.name) + " = " + key.default_text + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << key.name << "\n" << text;
+  }
+  std::vector<std::string> warnings;
+  EXPECT_TRUE(settings::Parse(text, "f", warnings).full_screen);
+  EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(SettingsFolder, AWriteMakesTheFoldersAndReplacesTheFileThroughALink) {
+  std::string error;
+  const std::string deep = Path("config/quibbletronix/settings.ini");
+  ASSERT_TRUE(settings::WriteWhole(deep, "scale = 2\n", error)) << error;
+  EXPECT_EQ(shell_test::ReadFile(deep), "scale = 2\n");
+
+  // A player who keeps the file elsewhere and links to it keeps the link.
+  std::ofstream(Path("kept.ini")) << "scale = 1\n";
+  chmod(Path("kept.ini").c_str(), 0640);
+  std::filesystem::create_symlink("kept.ini", Path("link.ini"));
+  ASSERT_TRUE(settings::WriteWhole(Path("link.ini"), "scale = 3\n", error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(Path("link.ini")));
+  EXPECT_EQ(shell_test::ReadFile(Path("kept.ini")), "scale = 3\n");
+  struct stat st;
+  ASSERT_EQ(stat(Path("kept.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the file keeps its permissions";
+}
+
+// The write fails half way (the file-size limit stops it after 16 bytes,
+// as a full disk would), in a child process of its own.
+TEST_F(SettingsFolder, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryBehind) {
+  const std::string path = Path("settings.ini");
+  const std::string old = "# mine\nscale = 2\n";
+  std::ofstream(path) << old;
+  pid_t child = fork();
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = {16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string error;
+    bool ok = settings::WriteWhole(path, "# mine\nscale = 3\n" + std::string(100, '#') + "\n", error);
+    _exit(!ok && error.find("cannot write " + path) != std::string::npos ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported its failure";
+  EXPECT_EQ(shell_test::ReadFile(path), old);
+  EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
+}
+
+TEST(SettingsFile, ThePerUserFileFollowsXdgConfigHomeElseHome) {
+  const char* saved_config = std::getenv("XDG_CONFIG_HOME");
+  const std::string kept = saved_config ? saved_config : "";
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+  EXPECT_EQ(settings::DefaultPath(), "/x/conf/quibbletronix/settings.ini");
+  setenv("XDG_CONFIG_HOME", "relative/conf", 1);  // not absolute: ignored, as the standard says
+  setenv("HOME", "/h/player", 1);
+  EXPECT_EQ(settings::DefaultPath(), "/h/player/.config/quibbletronix/settings.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(settings::DefaultPath(), "/h/player/.config/quibbletronix/settings.ini");
+  unsetenv("HOME");
+  EXPECT_EQ(settings::DefaultPath(), "");
+  setenv("HOME", home.c_str(), 1);
+  if (saved_config) setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+}
+
+}  // namespace
