@@ -3,6 +3,7 @@
 #include "events/journal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,16 @@ void Write(const InputEvent& event) {
                                      : g_recordedButtons & ~(1u << event.code);
       WriteNow(event);
       return;
+    case EventKind::kSize:
+    case EventKind::kMove: {
+      // The words of the message, as the window procedure reads them: a
+      // size from 0, a position signed.
+      InputEvent line = event;
+      line.x = event.kind == EventKind::kSize ? event.x & 0xffff : static_cast<int16_t>(event.x);
+      line.y = event.kind == EventKind::kSize ? event.y & 0xffff : static_cast<int16_t>(event.y);
+      WriteNow(line);
+      return;
+    }
     case EventKind::kFocus: {
       // The reader takes the buttons its own lines hold; the window system
       // may know better (a button pressed while the window was away).
@@ -211,13 +222,18 @@ void WarnOutOfStep(const std::string& what) {
 }
 
 // kept: past the last reading the clock stands still and the window is
-// closed; a demo of a run that was killed ends where its file ends.
-void EndDemo(void) {
+// closed; a demo of a run that was killed ends where its file ends. A
+// replay being recorded writes that close at the frame whose pump takes
+// it (`frame`), so that its own demo ends in the same frame.
+void EndDemo(long frame) {
   if (g_ended) return;
   g_ended = true;
   InputEvent close;
   close.kind = EventKind::kClose;
-  Deliver(close);  // the end of the demo, not an input of the run: not written
+  if (!Deliver(close) || !g_demo) return;
+  WritePendingMotion();
+  close.frame = frame;
+  WriteLine(close);
 }
 
 // One input reaches the game; written to the demo when it did.
@@ -321,7 +337,7 @@ void BeginInputFrame(long frame) {
     WarnOutOfStep("the demo's clock reading of frame " +
                   std::to_string(g_readings[g_nextReading].first) + " is not taken by frame " +
                   std::to_string(frame));
-    if (frame > g_readings.back().first && g_next == g_events.size()) EndDemo();
+    if (frame > g_readings.back().first && g_next == g_events.size()) EndDemo(frame);
   }
 }
 
@@ -351,7 +367,7 @@ long ReadInputClock(long (*read_clock)(void)) {
                     ", though its input goes on");
     }
     ms = g_readings.back().second;
-    EndDemo();
+    EndDemo(g_frame + 1);  // the clock is read after the pump of its frame
   }
   if (g_demo) {
     InputEvent reading;

@@ -47,6 +47,8 @@ struct Backend {
   // True once the window system went away under the run (the display's
   // server ended); why: what happened. The run must end then.
   bool (*lost)(std::string& why);
+  // The two below may be left null (a back-end without a movable window):
+  // the settings then keep nothing of it.
   // Before the window is shown: its place (when `placed`; a place on none
   // of the screens is left to the window system) and whether it opens full
   // screen.

@@ -148,8 +148,13 @@ void ShowConsoleIfShown(void) {
 }  // namespace
 
 bool WindowHasFocus(void) { return g_focus; }
-WindowPlacement WindowPlacementShown(void) { return Platform().placement(true); }
-WindowPlacement WindowPlacementNow(void) { return Platform().placement(false); }
+// A back-end without the calls (made before them) keeps no settings.
+WindowPlacement WindowPlacementShown(void) {
+  return Platform().placement ? Platform().placement(true) : WindowPlacement();
+}
+WindowPlacement WindowPlacementNow(void) {
+  return Platform().placement ? Platform().placement(false) : WindowPlacement();
+}
 long MessagePassCount(void) { return g_passes; }
 
 WORD RegisterClassExA(const WNDCLASSEX* wc) {
@@ -184,8 +189,10 @@ BOOL ShowWindow(HWND, int) {
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   int x = 0, y = 0;
   const PlatformConfig& config = g_platformConfig;
-  Platform().place_window(config.window_placed, config.window_x, config.window_y,
-                          config.full_screen);
+  if (Platform().place_window) {
+    Platform().place_window(config.window_placed, config.window_x, config.window_y,
+                            config.full_screen);
+  }
   Platform().show_window(width, height, x, y);
   ConsoleResize(width, height);
   // Showing a new window activates it, then sizes and places it.

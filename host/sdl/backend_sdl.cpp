@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "events/event.h"
+#include "events/grammar.h"
 #include "host/backend.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
@@ -119,7 +120,8 @@ void NoteClientSize(void) {
   NotePlacement();
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  Put(EventKind::kSize, w, h);
+  // The console surface is as large as the client area, and bounded.
+  Put(EventKind::kSize, std::min<long>(w, kMaxSize), std::min<long>(h, kMaxSize));
 }
 
 void NotePosition(void) {

@@ -116,6 +116,25 @@ TEST_F(ReplayHeadless, ADemoCutShortEndsWhereItsFileEnds) {
   for (size_t i = 0; i < 152; i++) EXPECT_EQ(replayed[i], played[i]) << "trace line " << i;
 }
 
+// Found by the demo fuzz target: the close that ends a demo past its last
+// reading was not written to a demo recorded of that replay, which then
+// replayed a frame longer.
+TEST_F(ReplayHeadless, AReplayRecordedAgainEndsInTheSameFrameAsItsDemo) {
+  ASSERT_EQ(RunIn(dir_, "--frames 60 --frame-ms 16 --input played.txt --record demo.txt"), 0);
+  std::vector<std::string> demo = DemoLines(dir_ + "/demo.txt");
+  std::ofstream cut(dir_ + "/cut.txt");
+  for (const std::string& line : demo) {
+    cut << line << "\n";
+    if (line.rfind("40 clock ", 0) == 0) break;
+  }
+  cut.close();
+  ASSERT_EQ(RunIn(dir_, "--input cut.txt --trace cut.tsv --record again.txt"), 0);
+  std::string err;
+  ASSERT_EQ(RunIn(dir_, "--input again.txt --trace again.tsv", &err), 0);
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(SplitLines(ReadFile(dir_ + "/again.tsv")), SplitLines(ReadFile(dir_ + "/cut.tsv")));
+}
+
 TEST_F(ReplayHeadless, ADemoKilledMidLineReplaysToItsLastWholeLine) {
   ASSERT_EQ(RunIn(dir_,
                   "--frames 300 --frame-ms 16 --input played.txt --record demo.txt "

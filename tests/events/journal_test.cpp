@@ -128,4 +128,42 @@ TEST_F(Journal, AFocusInNamesTheButtonsHeldWhenTheLinesBeforeItHoldOthers) {
   }
 }
 
+// What the writer writes, the reader reads: pointer motion summed in a
+// frame stays within a line's bound, split over lines of the same frame
+// that the device gathers alike; a position far off is written as the
+// message's signed words.
+TEST_F(Journal, WhatTheWriterWritesTheReaderReads) {
+  std::vector<InputEvent> events;
+  for (long x : {900000L, 900000L, 900000L, -1000000L}) {
+    InputEvent motion = Event(EventKind::kMotion, 4);
+    motion.x = x;
+    motion.y = -x;
+    events.push_back(motion);
+  }
+  InputEvent move = Event(EventKind::kMove, 6);
+  move.x = -40000;  // its word: 25536
+  move.y = 70000;   // its word: 4464
+  events.push_back(move);
+  std::vector<std::string> lines = Recorded(events);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  std::string error;
+  ASSERT_TRUE(ParseScript(text, "demo.txt", error)) << error << "\n" << text;
+  g_taken.clear();
+  BeginInputFrame(6);
+  long x = 0, y = 0;
+  for (const InputEvent& e : g_taken) {
+    if (e.kind != EventKind::kMotion) continue;
+    EXPECT_EQ(e.frame, 4);
+    x += e.x;
+    y += e.y;
+  }
+  EXPECT_EQ(x, 1700000);
+  EXPECT_EQ(y, -1700000);
+  ASSERT_FALSE(g_taken.empty());
+  EXPECT_EQ(g_taken.back().kind, EventKind::kMove);
+  EXPECT_EQ(g_taken.back().x, 25536);
+  EXPECT_EQ(g_taken.back().y, 4464);
+}
+
 }  // namespace

@@ -28,7 +28,8 @@ data="$root/usr/share/games/quibbletronix"
 [ -s "$data/icon.png" ] || fail "no window icon in $data"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && "$game" --headless --seed 1 --frame-ms 16 --frames 3 > out.txt 2> err.txt) ||
+# Its settings from an empty folder, never those of whoever runs the test.
+(cd "$work" && XDG_CONFIG_HOME="$work" "$game" --headless --seed 1 --frame-ms 16 --frames 3 > out.txt 2> err.txt) ||
   fail "the game ended with code $?: $(cat "$work/err.txt")"
 for picture in 0 1 2 3 4 5 6 7 8 9 paused minus; do
   grep -qxF "$data/$picture.pcx" "$work/out.txt" || fail "$picture.pcx not read from $data"
