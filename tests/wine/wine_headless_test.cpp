@@ -16,14 +16,16 @@ using shell_test::Outcome;
 using shell_test::ReadFile;
 
 // Keys, pointer motion, buttons, the wheel, a focus change with a button
-// released while away, and the camera, on the real clock: only the demo
-// can tell the replay what the clock said.
+// released while away, the camera and the gamepad, on the real clock: only
+// the demo can tell the replay what the clock said.
 const char kPlayed[] =
     "1 key down P\n2 key up P\n10 mouse 30 -12\n12 mouse -7 4\n"
     "20 button down right\n21 mouse 25 10\n22 button up right\n"
     "30 key down Shift\n31 key down Up\n40 key up Up\n41 key up Shift\n"
     "60 wheel 120\n61 motion 9 -3\n70 button down left\n75 focus out\n78 button up left\n"
-    "80 focus in\n90 key down C\n91 key up C\n150 key down E\n151 key up E\n";
+    "80 focus in\n90 key down C\n91 key up C\n150 key down E\n151 key up E\n"
+    "160 pad axis LeftX 20000\n170 pad axis LeftX 0\n175 pad button down A\n"
+    "176 pad button up A\n";
 
 struct Picture {
   int width = 0, height = 0;
