@@ -2,8 +2,11 @@
 // code (the room, 144 bricks and the paddle, the ball, the six guide lines,
 // the score and the pause sign as text) is recorded once as board calls
 // and replayed through the board at scale 1, 2 and 4, on one thread and on
-// every core. Prints frames per second, shown pixels per second and drawn
-// (shaded) pixels per second.
+// every core, and at the 4:3 frames of a 1080p and a 4K screen (1440x1080,
+// 2880x2160) on one, two and every core, also with 2x2 samples and in
+// 16-bit colour. Prints
+// frames per second, shown pixels per second and drawn (shaded) pixels per
+// second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 
 #include "board/board.h"
 #include "board/internal.h"
+#include "host/host.h"
 #include "render/ball_render.h"
 #include "render/bricks_render.h"
 #include "render/dots.h"
@@ -92,11 +96,16 @@ long CountFragments(void) {
   return n;
 }
 
-void OpenBoard(int scale, int threads) {
+// Opens the board at scale times 640x480, or at width by height when set.
+void OpenBoard(int scale, int threads, int width = 0, int height = 0, int samples = 1,
+               bool color16 = false) {
   grGlideShutdown();
   g_boardConfig = BoardConfig{};
   g_boardConfig.scale = scale;
   g_boardConfig.threads = threads;
+  g_boardConfig.samples = samples;
+  g_boardConfig.color16 = color16;
+  BoardSetDrawnSize(width, height);
   g_boardConfig.keepUnchangedBands = false;  // the same frame again: every band is drawn
   grGlideInit();
   grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
@@ -105,24 +114,41 @@ void OpenBoard(int scale, int threads) {
   BoardReplay(g_setup);
 }
 
-void BM_BoardFrame(benchmark::State& st) {
-  int scale = (int)st.range(0), threads = (int)st.range(1);
-  OpenBoard(scale, threads);
+// Replays the frame for as long as the benchmark runs, and shows each when
+// `swap` (with samples, the swap takes their means); area: the shown pixels
+// over 640x480's, samples: drawn points a shown pixel.
+void ReplayFrames(benchmark::State& st, int threads, double area, int samples, bool swap) {
   for (auto _ : st) {
     BoardReplay(g_frame);  // clear and draw
+    if (swap) grBufferSwap(0);
     BoardFinish();         // and wait for the threads
   }
   double frames = (double)st.iterations();
   st.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   st.counters["shown_px/s"] =
-      benchmark::Counter(frames * 640.0 * 480.0 * scale * scale, benchmark::Counter::kIsRate);
-  st.counters["drawn_px/s"] =
-      benchmark::Counter(frames * (double)g_fragments * scale * scale, benchmark::Counter::kIsRate);
+      benchmark::Counter(frames * 640.0 * 480.0 * area, benchmark::Counter::kIsRate);
+  st.counters["drawn_px/s"] = benchmark::Counter(
+      frames * (double)g_fragments * area * samples * samples, benchmark::Counter::kIsRate);
   st.counters["triangles"] = 0;
   for (const BoardCall& c : g_frame) st.counters["triangles"] += c.kind() == BoardCall::kTriangle;
   st.counters["threads"] = g_boardConfig.threads ? threads
                                                  : (double)std::thread::hardware_concurrency();
   grGlideShutdown();
+}
+
+void BM_BoardFrame(benchmark::State& st) {
+  int scale = (int)st.range(0), threads = (int)st.range(1);
+  OpenBoard(scale, threads);
+  ReplayFrames(st, threads, (double)scale * scale, 1, false);
+}
+
+// The 4:3 frame of a screen, height rows: the picture the window shows in
+// full screen with the board drawing at the screen's own size, drawn and
+// shown (to no window).
+void BM_BoardScreen(benchmark::State& st) {
+  int height = (int)st.range(0), threads = (int)st.range(1), samples = (int)st.range(2);
+  OpenBoard(1, threads, height * 4 / 3, height, samples, st.range(3) != 0);
+  ReplayFrames(st, threads, height * height / (480.0 * 480.0), samples, true);
 }
 
 void Args(benchmark::internal::Benchmark* b) {
@@ -133,9 +159,22 @@ void Args(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BoardFrame)->Apply(Args);
 
+void ScreenArgs(benchmark::internal::Benchmark* b) {
+  int cores = (int)std::max(1u, std::thread::hardware_concurrency());
+  for (int height : {1080, 2160})
+    for (int threads : {1, 2, cores})
+      for (int samples : {1, 2})
+        if (samples == 1 || height == 1080) b->Args({height, threads, samples, 0});
+  // The 16-bit look at 1080p, without and with samples, on two threads.
+  for (int samples : {1, 2}) b->Args({1080, 2, samples, 1});
+  b->ArgNames({"height", "threads", "aa", "color16"})->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+BENCHMARK(BM_BoardScreen)->Apply(ScreenArgs);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  g_platformConfig.headless = true;  // frames are shown to memory
   RecordSetup();
   RecordFrame();
   g_fragments = CountFragments();

@@ -38,6 +38,8 @@ void WarmUp(void (*replay)(const std::vector<BoardCall>&)) {
 }
 
 void OpenOurBoard(int scale, int threads) {
+  // Not what the recorded game's options left (it follows its window).
+  g_boardConfig = BoardConfig{};
   g_boardConfig.scale = scale;
   g_boardConfig.threads = threads;
   // Every band of every frame is drawn, as llvmpipe draws them.

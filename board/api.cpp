@@ -83,7 +83,7 @@ FxBool grSstControl(FxU32 code) {
       if (g_boardFrame.open) DisplaySetActive(code == GR_CONTROL_ACTIVATE);
       return FXTRUE;
     case GR_CONTROL_RESIZE:
-    case GR_CONTROL_MOVE: return FXTRUE;  // the board's picture does not follow the window
+    case GR_CONTROL_MOVE: return FXTRUE;  // the host sets the drawn size (BoardSetDrawnSize)
     default: return FXFALSE;
   }
 }
@@ -251,6 +251,7 @@ void grBufferSwap(int swap_interval) {
 void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
   RecordBufferClear(color, alpha, depth);
   if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
   const BoardState& s = g_boardState;
   bool clearDepth = s.depthMask && s.depthMode != GR_DEPTHBUFFER_DISABLE;
   QueueBoardClear(color & 0xFFFFFF, DepthKeyOfClear(depth), true, clearDepth);
@@ -258,10 +259,14 @@ void grBufferClear(GrColor_t color, GrAlpha_t alpha, FxU16 depth) {
 
 void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c) {
   RecordTriangle(a, b, c);
-  if (g_boardFrame.open) DrawBoardTriangle(a, b, c);
+  if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
+  DrawBoardTriangle(a, b, c);
 }
 
 void grDrawLine(const GrVertex* v1, const GrVertex* v2) {
   RecordLine(v1, v2);
-  if (g_boardFrame.open) DrawBoardLine(v1, v2);
+  if (!g_boardFrame.open) return;
+  BeginBoardDrawing();
+  DrawBoardLine(v1, v2);
 }

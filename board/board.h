@@ -14,7 +14,12 @@
 struct BoardConfig {
   int boards = 1;        // what grSstQueryHardware reports; 0 makes it fail
   bool busy = false;     // grSstWinOpen fails (the frame buffer is taken)
-  int scale = 1;         // the board draws at scale times 640 by 480
+  int scale = 1;         // the board draws at scale times 640 by 480 ...
+  int width = 0, height = 0;  // ... or at width by height pixels when both are set
+                              // (BoardSetDrawnSize), 1 to BOARD_MAX_SIZE each ...
+  bool followDisplay = false;  // ... or else at the size the display asks for
+                               // at the start of each frame (DisplayDrawSize)
+  int samples = 1;       // --aa: samples * samples a pixel, averaged (1 to 4)
   bool color16 = false;  // RGB 565 colour buffer with 4x4 ordered dither
   int threads = 1;       // drawing threads; 0 picks one per core
   // A cell of the screen (16 rows by a 32nd of the width) whose drawing is
@@ -24,9 +29,30 @@ struct BoardConfig {
 };
 extern BoardConfig g_boardConfig;
 
+// The size the board draws the game's 640x480 screen at, in real pixels,
+// set by hand (tests, benchmarks); the game's board follows the display
+// instead, which asks for the rectangle the 3D picture takes in the window
+// (the largest 4:3 one in the drawable area, or any other shape to stretch
+// it). The game keeps drawing in 640x480; the board maps its
+// vertices, lines, text and dither onto the pixels asked for. The size
+// takes effect at the start of the next frame (the first drawing call after
+// a swap): the frame being drawn is finished and shown at its size, and the
+// render state, the textures and the shown picture are kept. The first
+// frame at a new size reaches DisplayPresent at that size with no changed
+// rectangles. 0 by 0 goes back to the display's size when the board
+// follows the display, else to the scale's size (640 * scale by 480 *
+// scale), which is also the size until this is called; g_boardConfig = {}
+// forgets the size with the rest. Sizes are clamped to 1..BOARD_MAX_SIZE.
+// Also before grSstWinOpen: the board then opens at that size.
+#define BOARD_MAX_SIZE 8192
+void BoardSetDrawnSize(int width, int height);
+// The size the next frame is drawn at (the one asked for, clamped).
+void BoardDrawnSize(int& width, int& height);
+
 // The frame last shown by grBufferSwap (or the front buffer when drawing
 // goes there), converted to 0x00RRGGBB with the top row first, at the drawn
-// size. False when the board was never opened.
+// size (with samples, their means: the picture as shown). False when the
+// board was never opened.
 bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height);
 
 // Draws everything queued so far and returns when it is drawn (the board

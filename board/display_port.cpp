@@ -24,3 +24,7 @@ void DisplayPresent(const uint32_t* top_row, int width, int height, ptrdiff_t pi
 void DisplaySetActive(bool active) {
   if (g_port) g_port->set_active(active);
 }
+
+bool DisplayDrawSize(int& width, int& height) {
+  return g_port && g_port->draw_size && g_port->draw_size(width, height);
+}

@@ -11,6 +11,11 @@ struct DisplayRect {
   int x, y, w, h;
 };
 
+// The size the display would have the next 3D frame drawn at, in real
+// pixels: the rectangle the picture takes in the window now. False when it
+// has none to ask for (the board then keeps its own size). Asked at the
+// start of each frame by a board that follows the display.
+bool DisplayDrawSize(int& width, int& height);
 // The board opened (true) or shut down (false) its display of w by h pixels.
 void DisplayOpen(int width, int height);
 void DisplayClose(void);
@@ -33,6 +38,7 @@ struct DisplayPort {
   void (*present)(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool vsync,
                   const DisplayRect* changed, int count);
   void (*set_active)(bool active);
+  bool (*draw_size)(int& width, int& height);
 };
 // The port the calls above go to from now on; null for none.
 void SetDisplayPort(const DisplayPort* port);

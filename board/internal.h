@@ -117,21 +117,31 @@ struct BoardState {
 
 #define BOARD_ROW_PAD 8
 
+// The board draws the game's 640x480 screen onto a grid of width by height
+// points: the shown pixels (outWidth by outHeight), or with samples N
+// N by N points a shown pixel, averaged when the frame is shown.
 struct BoardFrame {
   bool open = false;
   bool everOpened = false;
-  int width = 0, height = 0;  // the drawn size
-  int pitch = 0;              // pixels from one row to the next: a few more than the
+  int width = 0, height = 0;  // the drawn grid: outWidth * samples by outHeight * samples
+  int pitch = 0;              // points from one row to the next: a few more than the
                               // width, so the spans' last groups of 8 stay in the row
+  int outWidth = 0, outHeight = 0;  // the shown size
+  int samples = 1;
+  // The grid is this whole multiple of 640x480 (0 when it is not): its
+  // vertices are then scaled as they always were.
   int scale = 1;
-  bool color16 = false;
+  bool color16 = false;  // the 16-bit look
+  bool drawing = false;  // the frame has drawn since the last swap
   // Two colour buffers and one depth buffer, row 0 at the bottom of the
-  // screen. 32-bit buffers hold 0x00RRGGBB; 16-bit ones RGB 565.
+  // screen. 32-bit buffers hold 0x00RRGGBB; 16-bit ones RGB 565 (only
+  // without samples: samples are kept in 32 bits, see ResolveBoardRows).
   std::vector<uint32_t> color32[2];
   std::vector<uint16_t> color16buf[2];
-  std::vector<float> depth;   // 1/w of the nearest pixel so far; 0 is farthest
+  std::vector<float> depth;   // 1/w of the nearest point so far; 0 is farthest
   int front = 0;              // index of the shown buffer
-  std::vector<uint32_t> shown;  // the 16-bit front converted for the display
+  std::vector<uint32_t> shown;  // the front as shown (16-bit or samples), top row first
+  bool Drawn16(void) const { return color16 && samples == 1; }
 };
 extern BoardFrame g_boardFrame;
 extern BoardState g_boardState;
@@ -156,6 +166,14 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
 void OpenBoardFrame(void);
 void CloseBoardFrame(void);
 void SwapBoardBuffers(int swap_interval);
+// Called before each drawing call: the first of a frame takes the size (and
+// samples) that the configuration asks for now, if they changed.
+void BeginBoardDrawing(void);
+
+// Rows y0..y1-1 (top row first) of the shown picture from colour buffer i:
+// each pixel the rounded mean of its samples, dithered to RGB 565 and back
+// for the 16-bit look; columns x0..x1-1, into out (row y at out + y * pitch).
+void ResolveBoardRows(int i, int x0, int x1, int y0, int y1, uint32_t* out, size_t pitch);
 
 // RGB 565 with the board's 4x4 ordered dither, for pixel x, y.
 extern uint8_t g_ditherRB[16][256];
@@ -329,7 +347,8 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
 extern bool g_boardUseReference;
 extern bool g_boardUseAvx2;
 
-// Triangles and lines in 640x480 screen pixels, scaled, clipped and queued.
+// Triangles and lines in 640x480 screen pixels, put on the drawn grid,
+// clipped and queued.
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c);
 void DrawBoardLine(const GrVertex* a, const GrVertex* b);
 
@@ -345,6 +364,9 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
 void FlushBoardQueue(void);
 void StartBoardThreads(int threads);
 void StopBoardThreads(void);
+// Does item(0) .. item(count-1), on the frame's threads when there are
+// several; returns when all are done.
+void ShareOutBoardItems(size_t count, void (*item)(size_t));
 // A snapshot of the current state that lives until the queue is drawn.
 const BoardState* SnapshotBoardState(void);
 // The buffers were changed other than by the queue (opened, or a texture

@@ -1,8 +1,9 @@
 // The board's frame buffer: two colour buffers and the depth buffer at the
-// drawn size, their clear, the swap and the showing of the front buffer on
-// the display. It reproduces the board's buffers: colour as 0x00RRGGBB or
-// RGB 565 through the board's 4x4 ordered dither, depth cleared to a value
-// of its 16-bit w format (kept as 1/w in a float; see raster.cpp).
+// drawn size, their clear, the change of the size between frames, the swap
+// and the showing of the front buffer on the display. It reproduces the
+// board's buffers: colour as 0x00RRGGBB or RGB 565 through the board's 4x4
+// ordered dither, depth cleared to a value of its 16-bit w format (kept as
+// 1/w in a float; see raster.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -41,8 +42,8 @@ float DepthKeyOfClear(FxU16 depth) {
 BoardTarget BoardTargetOf(int i) {
   BoardFrame& f = g_boardFrame;
   BoardTarget t;
-  t.c32 = f.color16 ? nullptr : f.color32[i].data();
-  t.c16 = f.color16 ? f.color16buf[i].data() : nullptr;
+  t.c32 = f.Drawn16() ? nullptr : f.color32[i].data();
+  t.c16 = f.Drawn16() ? f.color16buf[i].data() : nullptr;
   t.depth = f.depth.data();
   t.width = f.width;
   t.pitch = f.pitch;
@@ -90,28 +91,88 @@ void ClearBoardRows(const BoardTarget& t, uint32_t rgb, float key, bool colour, 
 static std::vector<uint64_t> s_shownCells;
 static std::vector<DisplayRect> s_changedRects;
 
+// The size and samples the configuration asks for: its width by height, or
+// the display's size, or the scale's whole multiple of 640x480. The
+// samples are fewer where the grid would pass BOARD_MAX_SIZE points a side
+// (4x4 samples of a 4K screen would take over a gigabyte): a picture that
+// large has the smallest steps anyway.
+static void WantedLayout(int& width, int& height, int& samples) {
+  const BoardConfig& c = g_boardConfig;
+  int scale = std::clamp(c.scale, 1, 4);
+  width = 640 * scale, height = 480 * scale;
+  int w = 0, h = 0;
+  if (c.width > 0 && c.height > 0)
+    width = c.width, height = c.height;
+  else if (c.followDisplay && DisplayDrawSize(w, h) && w > 0 && h > 0)
+    width = w, height = h;
+  width = std::clamp(width, 1, BOARD_MAX_SIZE);
+  height = std::clamp(height, 1, BOARD_MAX_SIZE);
+  samples = std::clamp(c.samples, 1, std::max(1, BOARD_MAX_SIZE / std::max(width, height)));
+  samples = std::min(samples, 4);
+}
+
+// Lays the buffers out for the wanted size. The front buffer's picture is
+// carried over (each new pixel takes the old one under its centre), so that
+// the last frame is still there to read or to draw over.
+static void LayOutBoardFrame(void) {
+  BoardFrame& f = g_boardFrame;
+  int width, height, samples;
+  WantedLayout(width, height, samples);
+  std::vector<uint32_t> old32 = std::move(f.color32[f.front]);
+  std::vector<uint16_t> old16 = std::move(f.color16buf[f.front]);
+  int oldW = f.width, oldH = f.height, oldPitch = f.pitch;
+  bool wasDrawn16 = f.Drawn16();
+  bool carry = f.open && !(wasDrawn16 ? old16.empty() : old32.empty());
+  f.outWidth = width, f.outHeight = height, f.samples = samples;
+  f.width = width * samples, f.height = height * samples;
+  f.scale = f.width % 640 == 0 && f.width / 640 * 480 == f.height ? f.width / 640 : 0;
+  f.pitch = f.width + BOARD_ROW_PAD;
+  size_t n = (size_t)f.pitch * f.height;
+  for (int i = 0; i < 2; i++) {
+    f.color32[i].assign(f.Drawn16() ? 0 : n, 0u);
+    f.color16buf[i].assign(f.Drawn16() ? n : 0, (uint16_t)0);
+  }
+  f.depth.assign(n, 0.0f);
+  f.shown.assign(f.Drawn16() || samples > 1 ? (size_t)width * height : 0, 0u);
+  if (carry && wasDrawn16 == f.Drawn16())
+    for (int y = 0; y < f.height; y++) {
+      size_t from = (size_t)((2 * y + 1) * (int64_t)oldH / (2 * f.height)) * oldPitch;
+      for (int x = 0; x < f.width; x++) {
+        size_t at = from + (size_t)((2 * x + 1) * (int64_t)oldW / (2 * f.width));
+        size_t to = (size_t)y * f.pitch + x;
+        if (f.Drawn16())
+          f.color16buf[f.front][to] = old16[at];
+        else
+          f.color32[f.front][to] = old32[at];
+      }
+    }
+  // Every cell is drawn anew, and the first frame is shown whole.
+  ForgetDrawnCells();
+  s_shownCells.clear();
+}
+
 void OpenBoardFrame(void) {
   BoardFrame& f = g_boardFrame;
   if (f.open) CloseBoardFrame();
   BuildDitherTables();
-  f.scale = std::clamp(g_boardConfig.scale, 1, 4);
   f.color16 = g_boardConfig.color16;
-  f.width = 640 * f.scale;
-  f.height = 480 * f.scale;
-  f.pitch = f.width + BOARD_ROW_PAD;
-  size_t n = (size_t)f.pitch * f.height;
-  for (int i = 0; i < 2; i++) {
-    f.color32[i].assign(f.color16 ? 0 : n, 0u);
-    f.color16buf[i].assign(f.color16 ? n : 0, (uint16_t)0);
-  }
-  f.depth.assign(n, 0.0f);
-  f.shown.assign(f.color16 ? (size_t)f.width * f.height : 0, 0u);
   f.front = 0;
+  LayOutBoardFrame();
   f.open = f.everOpened = true;
-  ForgetDrawnCells();
-  s_shownCells.clear();
+  f.drawing = false;
   StartBoardThreads(g_boardConfig.threads);
-  DisplayOpen(f.width, f.height);
+  DisplayOpen(f.outWidth, f.outHeight);
+}
+
+void BeginBoardDrawing(void) {
+  BoardFrame& f = g_boardFrame;
+  if (f.drawing) return;
+  f.drawing = true;
+  int width, height, samples;
+  WantedLayout(width, height, samples);
+  if (width == f.outWidth && height == f.outHeight && samples == f.samples) return;
+  FlushBoardQueue();  // empty at the start of a frame, but for drawing with the board closed
+  LayOutBoardFrame();
 }
 
 void CloseBoardFrame(void) {
@@ -139,6 +200,7 @@ static void ListChangedRects(void) {
       bool changed = h == 0 || h != shown;
       shown = h;
       if (!changed) continue;
+      if (i * cw >= f.width) continue;  // an empty cell past the right edge
       DisplayRect r{i * cw, f.height - y1, std::min(cw, f.width - i * cw), y1 - y0};
       if (s_changedRects.size() > first) {
         DisplayRect& last = s_changedRects.back();
@@ -168,32 +230,55 @@ static void ListChangedRects(void) {
   }
 }
 
+// The changed rectangles in shown pixels: each takes every pixel that one
+// of its samples lies in.
+static void RectsToShownPixels(void) {
+  int n = g_boardFrame.samples;
+  if (n == 1) return;
+  for (DisplayRect& r : s_changedRects) {
+    int x1 = (r.x + r.w + n - 1) / n, y1 = (r.y + r.h + n - 1) / n;
+    r.x /= n, r.y /= n;
+    r.w = x1 - r.x, r.h = y1 - r.y;
+  }
+}
+
+// Rows of the shown picture, a share of the threads' work each.
+static const int kResolveRows = 16;
+
+static void ResolveChangedRows(size_t item) {
+  BoardFrame& f = g_boardFrame;
+  int y0 = (int)item * kResolveRows, y1 = std::min(f.outHeight, y0 + kResolveRows);
+  for (const DisplayRect& r : s_changedRects) {
+    int from = std::max(y0, r.y), to = std::min(y1, r.y + r.h);
+    if (from < to)
+      ResolveBoardRows(f.front, r.x, r.x + r.w, from, to, f.shown.data(), (size_t)f.outWidth);
+  }
+}
+
 // Shows the front buffer, top row first.
 static void PresentFront(bool vsync) {
   BoardFrame& f = g_boardFrame;
+  bool whole = s_shownCells.empty();  // the first frame at this size
   ListChangedRects();
-  if (!f.color16) {
+  const DisplayRect* rects = whole ? nullptr : s_changedRects.data();
+  int count = whole ? 0 : (int)s_changedRects.size();
+  if (f.shown.empty()) {
     const uint32_t* buf = f.color32[f.front].data();
     DisplayPresent(buf + (size_t)(f.height - 1) * f.pitch, f.width, f.height, -(ptrdiff_t)f.pitch,
-                   vsync, s_changedRects.data(), (int)s_changedRects.size());
+                   vsync, rects, count);
     return;
   }
   // Outside the changed rectangles the front buffer holds what was shown
-  // last, and the shown picture its expansion already.
-  const uint16_t* src = f.color16buf[f.front].data();
-  for (const DisplayRect& r : s_changedRects)
-    for (int y = r.y; y < r.y + r.h; y++) {
-      const uint16_t* row = src + (size_t)(f.height - 1 - y) * f.pitch;
-      uint32_t* out = f.shown.data() + (size_t)y * f.width;
-      for (int x = r.x; x < r.x + r.w; x++) out[x] = Expand565(row[x]);
-    }
-  DisplayPresent(f.shown.data(), f.width, f.height, f.width, vsync, s_changedRects.data(),
-                 (int)s_changedRects.size());
+  // last, and the shown picture its resolve already.
+  RectsToShownPixels();
+  ShareOutBoardItems((size_t)(f.outHeight + kResolveRows - 1) / kResolveRows, ResolveChangedRows);
+  DisplayPresent(f.shown.data(), f.outWidth, f.outHeight, f.outWidth, vsync, rects, count);
 }
 
 void SwapBoardBuffers(int swap_interval) {
   FlushBoardQueue();
   g_boardFrame.front ^= 1;
+  g_boardFrame.drawing = false;
   PresentFront(swap_interval > 0);
 }
 
@@ -201,14 +286,19 @@ bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height) {
   BoardFrame& f = g_boardFrame;
   if (!f.everOpened) return false;
   FlushBoardQueue();
-  width = f.width;
-  height = f.height;
+  width = f.outWidth;
+  height = f.outHeight;
   pixels.resize((size_t)width * height);
-  for (int y = 0; y < height; y++) {
-    size_t src = (size_t)(height - 1 - y) * f.pitch, dst = (size_t)y * width;
-    for (int x = 0; x < width; x++)
-      pixels[dst + x] = f.color16 ? Expand565(f.color16buf[f.front][src + x])
-                                  : f.color32[f.front][src + x];
-  }
+  ResolveBoardRows(f.front, 0, width, 0, height, pixels.data(), (size_t)width);
   return true;
+}
+
+void BoardSetDrawnSize(int width, int height) {
+  g_boardConfig.width = std::max(0, width);
+  g_boardConfig.height = std::max(0, height);
+}
+
+void BoardDrawnSize(int& width, int& height) {
+  int samples;
+  WantedLayout(width, height, samples);
 }

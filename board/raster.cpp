@@ -8,6 +8,13 @@
 //   two triangles sharing an edge cover each pixel along it exactly once.
 //   No culling: either winding draws. Degenerate triangles and ones with a
 //   position or 1/w that is not finite draw nothing.
+// - Size: the game draws in its 640x480 screen; the board draws it on a
+//   grid of any size (the shown pixels, or N by N samples each). At a whole
+//   multiple k of 640x480 the vertices are multiplied by k, as --scale
+//   always did; at any other size each coordinate is mapped and rounded once
+//   to the grid's sixteenths, so a vertex shared by two triangles stays
+//   shared and no seam opens. A line is one of the game's pixels wide on
+//   the grid.
 // - Clipping: the screen box clips every triangle; a triangle reaching
 //   beyond a guard band of 2^20 pixels is first clipped to a smaller band
 //   in double precision, so no vertex can overflow the integer set-up.
@@ -28,7 +35,8 @@
 //   one minus source alpha; each channel is (s*fs + d*fd) / 255 rounded and
 //   clamped. There is no alpha buffer (depth takes the auxiliary memory).
 // - Colour buffer: 0x00RRGGBB, or with --color16 RGB 565 written through
-//   the board's 4x4 ordered dither, read back by bit replication.
+//   the board's 4x4 ordered dither at each drawn pixel, read back by bit
+//   replication (with samples, see resolve.cpp).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -207,11 +215,11 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (y0 >= y1) return;
-  if (g_boardUseAvx2 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
+  if (g_boardUseAvx2 && target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
     RasterGouraudAvx2(t, target, y0, y1);
     return;
   }
-  if (g_boardUseAvx2 && t.fast == kFastText && t.bilinear) {
+  if (g_boardUseAvx2 && target.c32 && t.fast == kFastText && t.bilinear) {
     RasterTextAvx2(t, target, y0, y1);
     return;
   }
@@ -236,7 +244,7 @@ static inline int64_t RoundToGrid(float v) {
 
 static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaque,
                                     const BoardTexture* tex) {
-  if (color16 || s.depthMode != GR_DEPTHBUFFER_WBUFFER || s.depthFunc != GR_CMP_LEQUAL ||
+  if (s.depthMode != GR_DEPTHBUFFER_WBUFFER || s.depthFunc != GR_CMP_LEQUAL ||
       !s.depthMask || s.rgbSrc != GR_BLEND_SRC_ALPHA || s.rgbDst != GR_BLEND_ONE_MINUS_SRC_ALPHA ||
       s.alphaTest != GR_CMP_ALWAYS)
     return kFastNone;
@@ -249,7 +257,8 @@ static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaq
     return k.function == GR_COMBINE_FUNCTION_SCALE_OTHER && k.factor == GR_COMBINE_FACTOR_ONE &&
            k.other == GR_COMBINE_OTHER_TEXTURE && !k.invert;
   };
-  if (tex && texelOnly(c) && texelOnly(a) && s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
+  if (!color16 && tex && texelOnly(c) && texelOnly(a) &&
+      s.texRgbFunction == GR_COMBINE_FUNCTION_LOCAL &&
       s.texAlphaFunction == GR_COMBINE_FUNCTION_LOCAL)
     return kFastText;
   return kFastNone;
@@ -472,34 +481,55 @@ void DrawScaledTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c)
   for (int i = 1; i + 1 < n; i++) SubmitTri(first, FromClip(poly[cur][i]), FromClip(poly[cur][i + 1]));
 }
 
-GrVertex Scaled(const GrVertex& p, float scale) {
-  GrVertex s = p;
-  s.x *= scale;
-  s.y *= scale;
-  return s;
+// A coordinate of the game's screen (`size` pixels across) on the grid
+// (`grid` points across), rounded once to the nearest 1/16 point (ties to
+// even, as the set-up rounds): v * grid is exact in a double and the
+// quotient is rounded once; the sixteenths are then whole numbers in a
+// float, which the set-up takes as they are. Beyond the guard band (or not
+// finite) it is left unrounded, for the clipping.
+float OnGrid(float v, int grid, int size) {
+  double d = (double)v * grid / size;
+  if (!(std::fabs(d) < kGuardPixels)) return (float)d;
+  return (float)(std::nearbyint(d * 16.0) / 16.0);
+}
+
+// The game's vertex on the drawn grid. kept: at a whole multiple k of
+// 640x480 it is v * k in floats, as the board always scaled, so that the
+// pictures of --scale (and of a 640x480 window) stay the same to the pixel.
+GrVertex OnGridVertex(const GrVertex& v) {
+  const BoardFrame& f = g_boardFrame;
+  GrVertex p = v;
+  if (f.scale) {
+    p.x = v.x * (float)f.scale;
+    p.y = v.y * (float)f.scale;
+  } else {
+    p.x = OnGrid(v.x, f.width, 640);
+    p.y = OnGrid(v.y, f.height, 480);
+  }
+  return p;
 }
 
 }  // namespace
 
 void DrawBoardTriangle(const GrVertex* a, const GrVertex* b, const GrVertex* c) {
-  float s = (float)g_boardFrame.scale;
-  if (s == 1.0f)
+  if (g_boardFrame.scale == 1)
     DrawScaledTriangle(*a, *b, *c);
   else
-    DrawScaledTriangle(Scaled(*a, s), Scaled(*b, s), Scaled(*c, s));
+    DrawScaledTriangle(OnGridVertex(*a), OnGridVertex(*b), OnGridVertex(*c));
 }
 
-// A line is a quad one pixel (at --scale N, N pixels) across, as the board
-// drew it: two triangles offset half its width either side, across the
-// line's minor axis, with colour, alpha and depth running along it.
+// A line is a quad one of the game's pixels across, as the board drew it
+// (on the grid: the scaled width): two triangles offset half that width
+// either side, across the line's minor axis, with colour, alpha and depth
+// running along it.
 void DrawBoardLine(const GrVertex* v1, const GrVertex* v2) {
-  float s = (float)g_boardFrame.scale;
-  GrVertex p = Scaled(*v1, s), q = Scaled(*v2, s);
+  const BoardFrame& f = g_boardFrame;
+  GrVertex p = OnGridVertex(*v1), q = OnGridVertex(*v2);
   if (!Finite(p) || !Finite(q)) return;
   float dx = q.x - p.x, dy = q.y - p.y;
   if (dx == 0 && dy == 0) return;
   bool xMajor = std::fabs(dx) >= std::fabs(dy);
-  float h = 0.5f * s;
+  float h = 0.5f * (float)(xMajor ? f.height / 480.0 : f.width / 640.0);
   GrVertex p0 = p, p1 = p, q0 = q, q1 = q;
   if (xMajor)
     p0.y -= h, p1.y += h, q0.y -= h, q1.y += h;

@@ -10,7 +10,8 @@
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and
 //   lines). Opaque triangles (alpha 255 at every vertex) skip the blend,
-//   whose result they would not change.
+//   whose result they would not change. Also into the 16-bit buffer of the
+//   16-bit look (four pixels wide only).
 // - Text: colour and alpha from the filtered texel, same blend and depth.
 //   A fully transparent texel leaves the colour as it is.
 #include "board/internal.h"
@@ -33,6 +34,26 @@ inline __m128i Select(__m128i mask, __m128i a, __m128i b) {
   return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
 }
 
+// Four pixels of a 16-bit buffer as 0x00RRGGBB (bit replication).
+inline __m128i Load565x4(const uint16_t* c) {
+  return _mm_setr_epi32((int)Expand565(c[0]), (int)Expand565(c[1]), (int)Expand565(c[2]),
+                        (int)Expand565(c[3]));
+}
+
+// The lanes of `mask` of 0x00RRGGBB colours written to a 16-bit buffer
+// from pixel px of row py on, each through the dither at its pixel.
+inline void Store565x4(uint16_t* c, __m128i rgb, int mask, int px, int py) {
+  alignas(16) uint32_t lane[4];
+  _mm_store_si128((__m128i*)lane, rgb);
+  for (int k = 0; k < 4; k++)
+    if (mask >> k & 1)
+      c[k] = DitherTo565((lane[k] >> 16) & 255, (lane[k] >> 8) & 255, lane[k] & 255, px + k, py);
+}
+
+// Into a 32-bit colour buffer, or (k16) a 16-bit one: its colours read
+// back by bit replication and written through the dither, as
+// ShadeBoardPixel does.
+template <bool k16>
 void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr,
                  bool opaque) {
   float fy = (float)(py - t.y0);
@@ -43,7 +64,8 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
     gx[k] = _mm_set1_ps(p[k].gx);
   }
   size_t base = (size_t)py * target.pitch;
-  uint32_t* colour = target.c32 + base;
+  uint32_t* colour = k16 ? nullptr : target.c32 + base;
+  uint16_t* colour16 = k16 ? target.c16 + base : nullptr;
   float* depth = target.depth + base;
   const __m128i lanes = _mm_setr_epi32(0, 1, 2, 3);
   const __m128i byte = _mm_set1_epi32(255);
@@ -61,7 +83,7 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
     __m128i r = ClampToInt(_mm_add_ps(row[0], _mm_mul_ps(gx[0], fx)));
     __m128i g = ClampToInt(_mm_add_ps(row[1], _mm_mul_ps(gx[1], fx)));
     __m128i b = ClampToInt(_mm_add_ps(row[2], _mm_mul_ps(gx[2], fx)));
-    __m128i dst = _mm_loadu_si128((const __m128i*)(colour + px));
+    __m128i dst = k16 ? Load565x4(colour16 + px) : _mm_loadu_si128((const __m128i*)(colour + px));
     if (!opaque) {
       __m128i a = ClampToInt(_mm_add_ps(row[3], _mm_mul_ps(gx[3], fx)));
       __m128i ia = _mm_sub_epi32(byte, a);
@@ -74,7 +96,10 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
       b = Div255x4(_mm_add_epi32(_mm_mullo_epi16(b, a), _mm_mullo_epi16(db, ia)));
     }
     __m128i out = _mm_or_si128(_mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(g, 8)), b);
-    _mm_storeu_si128((__m128i*)(colour + px), Select(pass, out, dst));
+    if (k16)
+      Store565x4(colour16 + px, out, _mm_movemask_ps(passf), px, py);
+    else
+      _mm_storeu_si128((__m128i*)(colour + px), Select(pass, out, dst));
     _mm_storeu_ps(depth + px, _mm_or_ps(_mm_and_ps(passf, key), _mm_andnot_ps(passf, old)));
   }
 }
@@ -139,9 +164,15 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
   switch (t.fast) {
     case kFastGouraud:
     case kFastGouraudOpaque:
-      GouraudSpan(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
+      if (target.c16)
+        GouraudSpan<true>(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
+      else
+        GouraudSpan<false>(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
       return true;
-    case kFastText: TextSpan(t, target, py, xl, xr); return true;
+    case kFastText:
+      if (target.c16) return false;  // the 16-bit text is drawn by the general path
+      TextSpan(t, target, py, xl, xr);
+      return true;
     default: return false;
   }
 }

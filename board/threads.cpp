@@ -199,7 +199,7 @@ void SetUpCommand(size_t i) {
     v[k].tmuvtx[0].sow = in[7], v[k].tmuvtx[0].tow = in[8];
   }
   const BoardFrame& f = g_boardFrame;
-  c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.color16, f.width, f.height, s_tris[i]);
+  c.drawn = SetupBoardTri(v[0], v[1], v[2], c.state, f.Drawn16(), f.width, f.height, s_tris[i]);
 }
 
 Command& NextCommand(void) {
@@ -375,20 +375,28 @@ void DrawBand(int band) {
     }
     int end = i;
     while (end < kCells && !kept[end]) end++;
-    DrawBandColumns(band, i * cw, std::min(width, end * cw));
+    // kept: 32 cells of ceil(width / 32) points; at some widths the last
+    // cells lie past the right edge and are empty.
+    if (i * cw < width) DrawBandColumns(band, i * cw, std::min(width, end * cw));
     i = end;
   }
 }
 
 // What the threads of a flush share out: first the set-up of its
-// triangles, kSetUpChunk commands at a time, then its bands.
-enum Job { kSetUp, kBands };
+// triangles, kSetUpChunk commands at a time, then its bands; and the items
+// of other work (ShareOutBoardItems).
+enum Job { kSetUp, kBands, kOther };
 std::atomic<int> s_job{kBands};
 const size_t kSetUpChunk = 32;
+void (*s_otherItem)(size_t) = nullptr;
 
 void DoItem(int job, size_t item) {
   if (job == kBands) {
     DrawBand((int)item);
+    return;
+  }
+  if (job == kOther) {
+    s_otherItem(item);
     return;
   }
   size_t end = std::min(s_queued, (item + 1) * kSetUpChunk);
@@ -463,6 +471,15 @@ void StartBoardThreads(int threads) {
   s_threads = std::min(threads, 64);
   s_stop = false;
   for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop);
+}
+
+void ShareOutBoardItems(size_t count, void (*item)(size_t)) {
+  if (s_threads == 1 || count < 2) {
+    for (size_t i = 0; i < count; i++) item(i);
+    return;
+  }
+  s_otherItem = item;
+  RunOnAllThreads(kOther, count);
 }
 
 void StopBoardThreads(void) {

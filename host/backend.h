@@ -32,10 +32,15 @@ struct Backend {
   // The console's pixels (0x00RRGGBB rows, top first) are what the window
   // shows; `changed`: they changed since the last call.
   void (*show_console)(const uint32_t* pixels, int width, int height, bool changed);
-  // Shows a 3D frame (as for DisplayPresent) scaled to fit with its 4:3
-  // shape kept; `changed` and `count` as there.
+  // Shows a 3D frame (as for DisplayPresent) at `place` in the client area
+  // (real pixels), scaled when it was not drawn at that size, the rest
+  // black; `changed` and `count` as there.
   void (*show_frame)(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-                     const DisplayRect* changed, int count);
+                     const FitRect& place, const DisplayRect* changed, int count);
+  // The client area in the window system's units and in real pixels (on a
+  // high-DPI desktop more pixels than units); false when they are one and
+  // the same (no window system).
+  bool (*drawable_size)(int& units_w, int& units_h, int& pixels_w, int& pixels_h);
   // Sleeps to the next tick of the display's 60 Hz pace.
   void (*wait_retrace)(void);
   // The pointer is the game's (hidden, relative motion only) or the player's.

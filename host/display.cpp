@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/printable.h"
+#include "host/frame_pacing.h"
 #include "host/host.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
@@ -58,15 +59,53 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
   // when that one reached the window too.
   if (!g_lastReachedWindow) changed = nullptr;
   g_lastReachedWindow = reaches;
-  if (reaches) Platform().show_frame(top_row, width, height, pitch, changed, count);
+  // As a display's retrace: the frame waits for the tick and then shows,
+  // so that frames appear a tick apart however long each took to draw.
   // Handed back to the desktop nothing is shown, but the swap still keeps
   // the pace of the display.
   if (vsync) Platform().wait_retrace();
+  if (!reaches) {
+    NoteFrameNotShown();
+    return;
+  }
+  int units_w, units_h, pixels_w = 0, pixels_h = 0;
+  Platform().drawable_size(units_w, units_h, pixels_w, pixels_h);
+  Platform().show_frame(top_row, width, height, pitch,
+                        FitPicture(pixels_w, pixels_h, g_platformConfig.fit), changed, count);
+  NoteFrameShown();
+}
+
+// The client area the game knows (the window's, or while a demo plays the
+// demo's, see ConsoleResize) in real pixels, and the picture's place in it.
+bool DrawSizeOfDisplay(int& width, int& height) {
+  ConsoleState client = ConsoleQuery();
+  int units_w = 1, units_h = 1, pixels_w = 1, pixels_h = 1;
+  if (!Platform().drawable_size(units_w, units_h, pixels_w, pixels_h))
+    units_w = units_h = pixels_w = pixels_h = 1;  // no window system: a unit is a pixel
+  FitRect place = FitPictureInPixels(client.width, client.height, units_w, units_h, pixels_w,
+                                     pixels_h, g_platformConfig.fit);
+  if (place.w <= 0 || place.h <= 0) return false;  // a window made as small as it goes
+  width = place.w, height = place.h;
+  return true;
 }
 
 }  // namespace
 
-const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive};
+const DisplayPort kHostDisplay = {OpenDisplay, CloseDisplay, PresentOnDisplay, SetDisplayActive,
+                                  DrawSizeOfDisplay};
+
+// --frame-stats: how steady the frames came in the window.
+void PrintFramePacing(void) {
+  FramePacing p = PacingSoFar();
+  if (p.intervals == 0) {
+    std::fprintf(stderr, "quibbletronix: frame intervals: too few frames were shown in a window\n");
+    return;
+  }
+  std::fprintf(stderr,
+               "quibbletronix: frame intervals: %ld, median %.2f ms, 99th percentile %.2f ms, "
+               "longest %.2f ms, %.1f frames a second\n",
+               p.intervals, p.median_ms, p.p99_ms, p.max_ms, p.rate_fps);
+}
 
 bool WriteScreenshot(std::string& error) {
   const std::string& path = g_platformConfig.screenshot_file;

@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "host/fit.h"
+
 struct PlatformConfig {
   bool headless = false;         // no window system: window, console and display in memory
   long close_after_frames = -1;  // --frames N: the window is closed after the Nth pass
@@ -12,7 +14,9 @@ struct PlatformConfig {
   int client_height = 480;
   bool window_placed = false;    // the window's first place, else the window system chooses
   int window_x = 0, window_y = 0;
-  bool full_screen = false;      // the window starts full screen
+  bool full_screen = false;      // the window starts full screen (--full-screen)
+  FitMode fit = FitMode::kAspect;  // --fit: where the 3D picture goes in the window
+  bool frame_stats = false;      // --frame-stats: print the frame intervals at exit
   double mouse_sensitivity = 1;  // the pointer's motion from outside times this
   bool mouse_invert_y = false;   // and up and down swapped
   std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)

@@ -12,6 +12,8 @@ std::string g_fault;  // the first fault of the window system, for the shell
 
 const Backend& Platform(void) { return g_backend ? *g_backend : HeadlessBackend(); }
 
+void UseBackendForTests(const Backend* backend) { g_backend = backend; }
+
 bool PlatformStart(std::string& error) {
   g_fault.clear();
   if (!ConsoleLoadFont(error)) return false;
@@ -31,6 +33,7 @@ bool PlatformStart(std::string& error) {
 }
 
 bool PlatformFinish(std::string& error) {
+  if (g_platformConfig.frame_stats) PrintFramePacing();
   bool written = WriteScreenshot(error);
   Platform().finish();  // the window goes after the screenshot
   g_backend = nullptr;

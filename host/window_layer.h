@@ -43,6 +43,9 @@ bool ConsoleTakeDirty(void);
 
 // --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
 const Backend& Platform(void);
+// For the host's tests: the back-end the layers use until a start chooses
+// one (null: the headless one).
+void UseBackendForTests(const Backend* backend);
 // A fault of the window system that ends the run: the message is kept for
 // the shell, and from now on the message queue holds only the quit.
 void FailPlatform(const std::string& message);
@@ -57,5 +60,7 @@ bool TakeInputEvent(InputEvent& event);
 extern const DisplayPort kHostDisplay;
 // Writes the last shown frame to --screenshot FILE, if asked for.
 bool WriteScreenshot(std::string& error);
+// --frame-stats: prints how steady the frames came in the window.
+void PrintFramePacing(void);
 bool DisplayIsOpen(void);
 bool DisplayIsActive(void);

@@ -47,8 +47,15 @@ const char kUsage[] =
     "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
     "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
     "  --board-busy        the 3D board cannot be opened\n"
-    "  --scale N           draw the 3D display at N times 640x480 (1 to 4)\n"
+    "  --fit MODE          place the 3D display in the window: aspect (the largest 4:3\n"
+    "                      rectangle, the default), integer (the largest whole multiple\n"
+    "                      of 640x480) or stretch (the whole window)\n"
+    "  --scale N           draw the 3D display at N times 640x480 (1 to 4), not at the\n"
+    "                      window's own size\n"
+    "  --aa N              smooth edges: N by N samples a pixel (2 to 4)\n"
     "  --color16           draw in 16-bit colour with dithering\n"
+    "  --full-screen       start in full screen (Alt+Enter switches back and forth)\n"
+    "  --frame-stats       at exit, print how steady the frames came in the window\n"
     "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
     "  --threads N         drawing threads (0: one per core)\n"
     "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
@@ -140,6 +147,9 @@ void ReadSettings(int argc, char** argv) {
   g_platformConfig.pad_dead_zone = values.pad_dead_zone;
   g_platformConfig.pad_speed = values.pad_speed;
   g_boardConfig.scale = values.scale;
+  // A scale of 2 to 4 fixes the size, as --scale does; 1, the default,
+  // leaves the 3D display at the window's own size.
+  if (values.scale > 1) g_boardConfig.followDisplay = false;
   g_boardConfig.color16 = values.color16;
   g_boardConfig.threads = values.threads;
 }
@@ -221,6 +231,7 @@ int ParseOptions(int argc, char** argv) {
   g_options = GameOptions();
   g_platformConfig = PlatformConfig();
   g_boardConfig = BoardConfig();
+  g_boardConfig.followDisplay = true;  // the window's own size, unless --scale
   g_mouseFailStep = 0;
   qrt::SetVirtualClock(-1);
   StopRecording();
@@ -249,7 +260,7 @@ int ParseOptions(int argc, char** argv) {
     long long n = 0;
     bool flag = option == "--help" || option == "--version" || option == "--headless" ||
                 option == "--board-busy" || option == "--color16" || option == "--redraw-all" ||
-                option == "--no-config";
+                option == "--full-screen" || option == "--frame-stats" || option == "--no-config";
     if (flag && value) return Fail(option + " takes no value");
 
     if (option == "--help") {
@@ -264,6 +275,10 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.busy = true;
     } else if (option == "--color16") {
       g_boardConfig.color16 = true;
+    } else if (option == "--full-screen") {
+      g_platformConfig.full_screen = true;
+    } else if (option == "--frame-stats") {
+      g_platformConfig.frame_stats = true;
     } else if (option == "--redraw-all") {
       g_boardConfig.keepUnchangedBands = false;
     } else if (option == "--frames") {
@@ -282,6 +297,12 @@ int ParseOptions(int argc, char** argv) {
     } else if (option == "--scale") {
       if (!number(1, 4, n)) return bad_value();
       g_boardConfig.scale = static_cast<int>(n);
+      g_boardConfig.followDisplay = false;
+    } else if (option == "--aa") {
+      if (!number(2, 4, n)) return bad_value();
+      g_boardConfig.samples = static_cast<int>(n);
+    } else if (option == "--fit") {
+      if (!take_value() || !ParseFitMode(value, g_platformConfig.fit)) return bad_value();
     } else if (option == "--threads") {
       if (!number(0, 64, n)) return bad_value();
       g_boardConfig.threads = static_cast<int>(n);

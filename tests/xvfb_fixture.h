@@ -42,10 +42,11 @@ inline std::string MissingTools() {
 
 // A virtual display for the length of a test; name() is empty when the
 // server did not start. The screen is larger than any window the tests
-// make, so that screenshots of a window are never cut by its edge.
+// make, so that screenshots of a window are never cut by its edge (or the
+// size of a monitor, "1920x1080", for the full screen).
 class Display {
  public:
-  Display() {
+  explicit Display(const std::string& screen = "1600x1200") : screen_(screen + "x24") {
     // Servers started at the same moment (parallel tests) can race for one
     // display number; the loser gives up, and a new try picks another.
     for (int attempt = 0; attempt < 8 && name_.empty(); attempt++) {
@@ -64,7 +65,7 @@ class Display {
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(), "-nolisten",
              "tcp", static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -109,9 +110,51 @@ class Display {
     return Run("/usr/bin/python3 '" QTX_SOURCE_DIR "/tests/xvfb_protocol.py' " + args);
   }
 
+  // The window's place and size as the X server has them: x, y, w, h of
+  // "xdotool getwindowgeometry"; empty when it cannot tell.
+  std::vector<int> Geometry(const std::string& window) const {
+    std::string out;
+    int x, y, w, h;
+    if (Run("xdotool getwindowgeometry " + window, &out) != 0 ||
+        std::sscanf(out.c_str(), "Window %*s Position: %d,%d %*s %*s Geometry: %dx%d", &x, &y, &w,
+                    &h) != 4)
+      return {};
+    return {x, y, w, h};
+  }
+
  private:
+  std::string screen_;
   pid_t pid_ = -1;
   std::string name_;
+};
+
+// A window manager on the display for the length of a test (the full
+// screen is the window manager's to give); running() is false without one.
+class WindowManager {
+ public:
+  explicit WindowManager(const Display& d) {
+    if (!OnPath("openbox")) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("DISPLAY", d.name().c_str(), 1);
+      if (!freopen("/dev/null", "w", stdout) || !freopen("/dev/null", "w", stderr)) _exit(126);
+      execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Up once it owns the screen's window manager selection.
+    for (int i = 0; i < 50 && !up_; i++, Wait(100)) up_ = d.Protocol("wm") == 0;
+  }
+  ~WindowManager() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool running() const { return up_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool up_ = false;
 };
 
 struct Shot {

@@ -5,6 +5,10 @@ virtual display without one:
   xvfb_protocol.py focus WINDOW   give WINDOW the input focus
   xvfb_protocol.py focus root     take the focus away to the root window
   xvfb_protocol.py close WINDOW   ask WINDOW to close (WM_DELETE_WINDOW)
+
+and whether one has come up after all:
+
+  xvfb_protocol.py wm             exit code 0 once a window manager runs
 """
 import sys
 
@@ -12,10 +16,13 @@ from Xlib import X, display, protocol
 
 
 def main(argv):
+    d = display.Display()
+    if argv[1:] == ["wm"]:
+        check = d.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        return 0 if d.screen().root.get_full_property(check, X.AnyPropertyType) else 1
     if len(argv) != 3 or argv[1] not in ("focus", "close"):
         sys.stderr.write(__doc__)
         return 2
-    d = display.Display()
     if argv[2] == "root":
         window = d.screen().root
     else:

@@ -14,7 +14,8 @@ void ShowWindow(int&, int&, int& x, int& y) { x = y = 0; }
 void DestroyWindow(void) {}
 void PumpEvents(int, void (*)(const InputEvent&)) {}
 void ShowConsole(const uint32_t*, int, int, bool) {}
-void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const DisplayRect*, int) {}
+void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const FitRect&, const DisplayRect*, int) {}
+bool DrawableSize(int&, int&, int&, int&) { return false; }
 void WaitRetrace(void) {}
 void CapturePointer(bool) {}
 bool ShowMessageBox(const char*, const char*) { return false; }
@@ -34,7 +35,7 @@ bool Lost(std::string&) { return false; }
 const Backend& HeadlessBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
-                                  WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost,          PlaceWindow,    Placement};
+                                  DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
   return backend;
 }

@@ -1,7 +1,7 @@
 // The real window, through SDL2: a resizable desktop window whose client
-// area shows the console, or the 3D display scaled to fit with its 4:3
-// shape kept. Its keyboard, mouse, focus, size, move and close events
-// become input events.
+// area shows the console, or the 3D display in its place for the fit mode
+// (the board draws it at that size, in real pixels). Its keyboard, mouse,
+// focus, size, move and close events become input events.
 //
 // Pictures go straight to the window's own surface (shared memory under
 // X11), not through an SDL renderer: the frame is drawn in memory already,
@@ -215,16 +215,6 @@ void HandleEvent(const SDL_Event& e) {
   }
 }
 
-// Fits a 4:3 picture into the client area, centred.
-SDL_Rect FitFourThree(int client_w, int client_h) {
-  int w = client_w, h = client_w * 3 / 4;
-  if (h > client_h) {
-    h = client_h;
-    w = client_h * 4 / 3;
-  }
-  return SDL_Rect{(client_w - w) / 2, (client_h - h) / 2, w, h};
-}
-
 // Copies width by height pixels, 0x00RRGGBB rows `pitch` apart (bottom-up
 // when negative), to `to` at (x, y), top row first.
 void CopyRows(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, SDL_Surface* to,
@@ -274,11 +264,13 @@ void ShowChangedRects(const uint32_t* top_row, int width, int height, ptrdiff_t 
 // window's surface (only its changed parts, when they are known and the
 // surface holds the frame before); any other is copied to a surface of its
 // own and scaled.
-void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const FitRect* fitted,
           Uint8 background, const DisplayRect* changed = nullptr, int count = 0) {
   SDL_Surface* screen = SDL_GetWindowSurface(g_window);  // made anew after a resize
   if (!screen) return;
-  SDL_Rect place = fit ? FitFourThree(screen->w, screen->h) : SDL_Rect{0, 0, width, height};
+  const bool fit = fitted != nullptr;
+  SDL_Rect place =
+      fit ? SDL_Rect{fitted->x, fitted->y, fitted->w, fitted->h} : SDL_Rect{0, 0, width, height};
   bool as_is = place.w == width && place.h == height && place.x + width <= screen->w &&
                place.y + height <= screen->h && screen->format->format == SDL_PIXELFORMAT_RGB888 &&
                !SDL_MUSTLOCK(screen);
@@ -355,8 +347,10 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
     return true;
   }
   if (g_window) DestroyWindow();
+  // In real pixels on a high-DPI desktop.
   g_window = SDL_CreateWindow(title, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                              height,
+                              SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (g_window) {
     SDL_SetWindowMinimumSize(g_window, 160, 120);
     SdlSetWindowIcon(g_window);
@@ -461,14 +455,21 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  Show(pixels, std::max(width, 0), std::max(height, 0), width, false, 255);
+  Show(pixels, std::max(width, 0), std::max(height, 0), width, nullptr, 255);
 }
 
 void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-               const DisplayRect* changed, int count) {
+               const FitRect& place, const DisplayRect* changed, int count) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, 0, changed, count);
+  Show(top_row, width, height, pitch, &place, 0, changed, count);
   g_showingFrame = true;
+}
+
+bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
+  if (!g_window) return false;
+  SDL_GetWindowSize(g_window, &units_w, &units_h);
+  SDL_GetWindowSizeInPixels(g_window, &pixels_w, &pixels_h);
+  return true;
 }
 
 // Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
@@ -510,7 +511,7 @@ bool Lost(std::string& why) {
 const Backend& SdlBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
-                                  WaitRetrace,   CapturePointer, ShowMessageBox, Milliseconds,
-                                  Lost,          PlaceWindow,    Placement};
+                                  DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
   return backend;
 }

@@ -1,6 +1,6 @@
 // The real window on the Windows API: a window class and a resizable
 // window whose client area shows the console, or the 3D display scaled to
-// fit with its 4:3 shape kept (StretchDIBits). Its keys (virtual-key
+// the place the host fits it in (StretchDIBits). Its keys (virtual-key
 // codes, system keys too), focus, size, position and close become input
 // events; raw mouse input (WM_INPUT) gives the mouse's own motion and
 // buttons, so the pointer never stops at the edge of the screen. The clock
@@ -21,6 +21,7 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/fit.h"
 #include "host/host.h"
 
 namespace {
@@ -256,25 +257,13 @@ void FillAround(HDC dc, const RECT& client, const RECT& inside, COLORREF colour)
 }
 
 // Shows width by height 0x00RRGGBB pixels, rows `pitch` apart (bottom-up
-// when negative), in the client area: scaled to fit with the 4:3 shape
-// kept, or at the top left as they are; the rest in `background`.
-void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, bool fit,
+// when negative), at `place` in the client area, scaled when it is of
+// another size; the rest in `background`.
+void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const FitRect& place,
           COLORREF background) {
   RECT client;
   GetClientRect(g_window, &client);
-  RECT inside = {0, 0, width, height};
-  if (fit) {
-    // The largest 4:3 rectangle that fits, centred.
-    int w = client.right, h = client.right * 3 / 4;
-    if (h > client.bottom) {
-      h = client.bottom;
-      w = client.bottom * 4 / 3;
-    }
-    inside.left = (client.right - w) / 2;
-    inside.top = (client.bottom - h) / 2;
-    inside.right = inside.left + w;
-    inside.bottom = inside.top + h;
-  }
+  RECT inside = {place.x, place.y, place.x + place.w, place.y + place.h};
   // A device-independent bitmap is packed rows, top first or bottom first.
   const uint32_t* bits = top_row;
   int dib_height = -height;
@@ -428,17 +417,28 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  Show(pixels, std::max(width, 0), std::max(height, 0), width, false, RGB(255, 255, 255));
+  Show(pixels, std::max(width, 0), std::max(height, 0), width,
+       FitRect{0, 0, std::max(width, 0), std::max(height, 0)}, RGB(255, 255, 255));
 }
 
 // Each frame is shown whole: a copy of one frame costs little beside its
 // drawing.
 void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-               const DisplayRect*, int) {
+               const FitRect& place, const DisplayRect*, int) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, true, RGB(0, 0, 0));
+  Show(top_row, width, height, pitch, place, RGB(0, 0, 0));
   g_showingFrame = true;
   g_mustRedraw = false;
+}
+
+// The program is not DPI-aware: the system scales its window, and a unit
+// is one pixel of it.
+bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
+  RECT client;
+  if (!g_window || !GetClientRect(g_window, &client)) return false;
+  units_w = pixels_w = client.right;
+  units_h = pixels_h = client.bottom;
+  return true;
 }
 
 // Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
@@ -495,7 +495,7 @@ bool Lost(std::string&) { return false; }
 const Backend& Win32Backend(void) {
   static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
                                   DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
-                                  WaitRetrace,    CapturePointer,  ShowMessageBox,  Milliseconds,
-                                  Lost,           PlaceWindow,     Placement};
+                                  DrawableSize,   WaitRetrace,     CapturePointer,  ShowMessageBox,
+                                  Milliseconds,   Lost,            PlaceWindow,     Placement};
   return backend;
 }

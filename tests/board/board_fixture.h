@@ -82,8 +82,10 @@ class BoardTest : public ::testing::Test {
     grGlideShutdown();
     g_boardConfig = BoardConfig{};
     g_boardConfig.scale = scale;
-    g_boardConfig.color16 = color16;
+    g_boardConfig.color16 = color16 || color16_;
     g_boardConfig.threads = threads;
+    g_boardConfig.samples = samples_;
+    BoardSetDrawnSize(width_, height_);
     g_boardUseReference = false;
     grGlideInit();
     ASSERT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
@@ -92,6 +94,10 @@ class BoardTest : public ::testing::Test {
     grBufferClear(0, 0, 0xFFFF);
   }
   void SetUp() override { Open(); }
+  // The size and samples of the boards that Open opens (0 by 0: the
+  // scale's), and whether they have the 16-bit look whatever Open is told.
+  int width_ = 0, height_ = 0, samples_ = 1;
+  bool color16_ = false;
   // `scene(seed)` drawn on the reference path, by the four-wide loops and
   // by the eight-wide ones (where the processor has AVX2), in that order.
   std::vector<Shown> DrawOnEveryPath(void (*scene)(unsigned), unsigned seed) {

@@ -141,7 +141,9 @@ struct Run {
 
 // One game in a child process, its coverage taken back.
 Run Play(const std::vector<std::string>& options) {
-  std::vector<std::string> args = {"quibbletronix", "--headless", "--data", QTX_FUZZ_DATA_DIR};
+  // The player's own settings file is neither read nor written.
+  std::vector<std::string> args = {"quibbletronix", "--headless", "--no-config", "--data",
+                                   QTX_FUZZ_DATA_DIR};
   args.insert(args.end(), options.begin(), options.end());
   if (ftruncate(g_errFd, 0) != 0 || lseek(g_errFd, 0, SEEK_SET) != 0) {
     Fail("cannot empty a file in memory");
@@ -161,10 +163,9 @@ Run Play(const std::vector<std::string>& options) {
     if (g_handedBack[i] > g_counters[i]) g_counters[i] = g_handedBack[i];
   }
   Run run = {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(g_errFd)};
-  bool reported = run.err.find("runtime error") != std::string::npos ||
-                  run.err.find("Sanitizer") != std::string::npos;
-  bool known = run.code == 0 || run.code == 2 || run.code == kCutShort;
-  if (!known || reported) {
+  // A sanitizer's report ends the child with another code (the text
+  // cannot tell: the game echoes the input's words).
+  if (run.code != 0 && run.code != 2 && run.code != kCutShort) {
     std::fputs(run.err.c_str(), stderr);
     if (WIFSIGNALED(status)) Fail("the game died of signal " + std::to_string(WTERMSIG(status)));
     Fail("the game ended with code " + std::to_string(run.code));

@@ -28,7 +28,10 @@ TEST_P(LostDisplay, EndsTheRunAtOnceWithOneMessageAndEveryOutputWritten) {
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty());
-  xvfb_test::Wait(500);
+  // Some frames drawn before the loss, however slow the machine.
+  for (int waited = 0; game.Trace().size() <= 10u && waited < 30000; waited += 50) {
+    xvfb_test::Wait(50);
+  }
 
   const auto lost = std::chrono::steady_clock::now();
   if (GetParam() == Loss::kServerEnds)
