@@ -345,7 +345,15 @@ void RasterTextAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1
 // Tests switch every triangle to the reference path, or the AVX2 loop off
 // (it is on where the processor has it).
 extern bool g_boardUseReference;
+// The eight-wide loops are x86-64's; elsewhere (WebAssembly) the switch is
+// a constant off and their calls are never built.
+#if defined(__x86_64__)
+#define QTX_BOARD_HAS_AVX2 1
 extern bool g_boardUseAvx2;
+#else
+#define QTX_BOARD_HAS_AVX2 0
+constexpr bool g_boardUseAvx2 = false;
+#endif
 
 // Triangles and lines in 640x480 screen pixels, put on the drawn grid,
 // clipped and queued.

@@ -5,7 +5,9 @@
 // hold them to that.
 //
 // The Gouraud and text loops also come eight pixels wide, a whole triangle
-// at a time (spans_avx2.cpp), used where the processor has AVX2.
+// at a time (spans_avx2.cpp), used where the processor has AVX2. In the
+// browser the SSE2 intrinsics become WebAssembly's 128-bit SIMD, and the
+// four-wide loops are the fast paths.
 //
 // - Gouraud: colour and alpha from the vertices, source-alpha blending,
 //   w-buffer less-or-equal with depth writes (the room, bricks, ball and
@@ -18,10 +20,21 @@
 
 namespace {
 
+// Truncation of lanes that are within int range. WebAssembly's SSE2 header
+// gives _mm_cvttps_epi32 x86's answer out of range by a check per lane, in
+// scalar code; these lanes never need it, and one instruction does.
+inline __m128i TruncateInRange(__m128 v) {
+#ifdef __wasm_simd128__
+  return (__m128i)wasm_i32x4_trunc_sat_f32x4((v128_t)v);
+#else
+  return _mm_cvttps_epi32(v);
+#endif
+}
+
 inline __m128i ClampToInt(__m128 v) {
   v = _mm_max_ps(v, _mm_setzero_ps());
   v = _mm_min_ps(v, _mm_set1_ps(255.0f));
-  return _mm_cvttps_epi32(v);
+  return TruncateInRange(v);
 }
 
 // Rounded x / 255 per 32-bit lane, for 0 <= x <= 65535.
@@ -108,7 +121,7 @@ void GouraudSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, i
 inline __m128i TexelFixed4(__m128 s, float half) {
   __m128 c = _mm_min_ps(_mm_max_ps(s, _mm_set1_ps(-65536.0f)), _mm_set1_ps(65536.0f));
   __m128 u = _mm_and_ps(_mm_mul_ps(c, _mm_set1_ps(half)), _mm_cmpord_ps(s, s));
-  __m128i i = _mm_cvttps_epi32(u);
+  __m128i i = TruncateInRange(u);
   return _mm_add_epi32(i, _mm_castps_si128(_mm_cmplt_ps(u, _mm_cvtepi32_ps(i))));
 }
 
@@ -158,7 +171,9 @@ void TextSpan(const BoardTri& t, const BoardTarget& target, int py, int xl, int 
 
 }  // namespace
 
+#if QTX_BOARD_HAS_AVX2
 bool g_boardUseAvx2 = __builtin_cpu_supports("avx2");
+#endif
 
 bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int xl, int xr) {
   switch (t.fast) {

@@ -469,6 +469,11 @@ void StartBoardThreads(int threads) {
   StopBoardThreads();
   if (threads <= 0) threads = (int)std::max(1u, std::thread::hardware_concurrency());
   s_threads = std::min(threads, 64);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // kept: a build without threads (the browser's) draws on the calling
+  // thread alone, whatever was asked; the picture is the same.
+  s_threads = 1;
+#endif
   s_stop = false;
   for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop);
 }

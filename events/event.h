@@ -37,7 +37,7 @@ struct InputEvent {
   int code = 0;
   bool down = false;
   unsigned held = 0;
-  long long x = 0, y = 0;  // 64 bits: a seed up to 2^32 - 1 fits where long has 32
+  long long x = 0, y = 0;  // 64 bits on every target: a seed takes all of unsigned int
 };
 
 // How many buttons the mouse has, their names on the lines.

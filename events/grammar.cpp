@@ -15,11 +15,14 @@ const char* const kPadButtonNames[kPadButtons] = {"A",    "B",     "X",         
 const char* const kPadAxisNames[kPadAxes] = {"LeftX", "LeftY", "RightX", "RightY"};
 
 namespace {
-template <typename Whole>
-bool Number(const std::string& word, long long min, long long max, Whole& out) {
+bool Number(const std::string& word, long long min, long long max, long long& out) {
+  return ParseWholeNumber(word.c_str(), min, max, out);
+}
+
+bool Number(const std::string& word, long min, long max, long& out) {
   long long value = 0;
   if (!ParseWholeNumber(word.c_str(), min, max, value)) return false;
-  out = static_cast<Whole>(value);
+  out = static_cast<long>(value);
   return true;
 }
 

@@ -17,12 +17,13 @@ void UseBackendForTests(const Backend* backend) { g_backend = backend; }
 bool PlatformStart(std::string& error) {
   g_fault.clear();
   if (!ConsoleLoadFont(error)) return false;
-#ifdef _WIN32
-  const Backend& window_system = Win32Backend();
+#if defined(__EMSCRIPTEN__)
+  g_backend = g_platformConfig.headless ? &WebHeadlessBackend() : &WebBackend();
+#elif defined(_WIN32)
+  g_backend = g_platformConfig.headless ? &HeadlessBackend() : &Win32Backend();
 #else
-  const Backend& window_system = SdlBackend();
+  g_backend = g_platformConfig.headless ? &HeadlessBackend() : &SdlBackend();
 #endif
-  g_backend = g_platformConfig.headless ? &HeadlessBackend() : &window_system;
   if (!g_backend->start("", g_platformConfig.client_width, g_platformConfig.client_height,
                         error)) {
     g_backend = nullptr;

@@ -79,14 +79,14 @@ bool PostFocusChange(bool gained, unsigned buttons_down) {
 }
 
 namespace {
-// The player's mouse settings applied to the event's motion, as the
-// device's adjustment takes it; false when less than a count is left.
+// The mouse settings applied to a motion (the event's values are wide
+// enough for a seed; a motion's fit a long).
 bool AdjustMotion(InputEvent& e) {
-  long dx = static_cast<long>(e.x), dy = static_cast<long>(e.y);
-  const bool moved = DiAdjustMotion(dx, dy);
-  e.x = dx;
-  e.y = dy;
-  return moved;
+  long x = static_cast<long>(e.x), y = static_cast<long>(e.y);
+  if (!DiAdjustMotion(x, y)) return false;
+  e.x = x;
+  e.y = y;
+  return true;
 }
 }  // namespace
 
@@ -96,12 +96,12 @@ bool TakeInputEvent(InputEvent& e) {
       return PostKeyEvent(e.code, e.down);
     case EventKind::kMouse:
       if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
-      if (e.x != 0) DiQueueEvent(DIMOFS_X, e.x);
-      if (e.y != 0) DiQueueEvent(DIMOFS_Y, e.y);
+      if (e.x != 0) DiQueueEvent(DIMOFS_X, static_cast<long>(e.x));
+      if (e.y != 0) DiQueueEvent(DIMOFS_Y, static_cast<long>(e.y));
       break;
     case EventKind::kMotion:
       if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
-      DiQueueMotion(e.x, e.y);
+      DiQueueMotion(static_cast<long>(e.x), static_cast<long>(e.y));
       break;
     case EventKind::kWheel:
       DiQueueEvent(DIMOFS_Z, e.x);

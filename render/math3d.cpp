@@ -3,14 +3,15 @@
 // translation sits in row 3 and column 3 is never read.
 #include "render/math3d.h"
 
-#include <cmath>
 #include <cstring>
+
+#include "mathlib/trig.h"
 
 // Every builder overwrites all sixteen elements. The sine and cosine are
 // taken in double precision from the float angle and stored as float.
 static void MakeRotation(Matrix m, float radians, int a, int b) {
-  const float c = static_cast<float>(std::cos(static_cast<double>(radians)));
-  const float s = static_cast<float>(std::sin(static_cast<double>(radians)));
+  const float c = static_cast<float>(qrt::cos(static_cast<double>(radians)));
+  const float s = static_cast<float>(qrt::sin(static_cast<double>(radians)));
   MatMakeIdent(m);
   m[a][a] = c;
   m[a][b] = s;

@@ -45,12 +45,29 @@ bool WholeNumber(const std::string& text, long min, long max, int& out) {
   return true;
 }
 
-bool Number(const std::string& text, double min, double max, double& out) {
-  double value = 0;
+// A decimal number written out whole, as from_chars reads it.
+bool ReadDecimal(const std::string& text, double& value) {
+#if defined(__EMSCRIPTEN__)
+  // kept: emscripten's libc++ reads no floating point with from_chars; the
+  // C library's strtod does, once what from_chars refuses and strtod takes
+  // (a sign '+', leading blanks, hexadecimal) is refused first.
+  if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\v\f\rxXpP") != std::string::npos) {
+    return false;
+  }
+  char* at = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &at);
+  return errno == 0 && at == text.c_str() + text.size();
+#else
   const char* end = text.data() + text.size();
   auto [at, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || at != end || !std::isfinite(value) || value < min ||
-      value > max) {
+  return !text.empty() && error == std::errc() && at == end;
+#endif
+}
+
+bool Number(const std::string& text, double min, double max, double& out) {
+  double value = 0;
+  if (!ReadDecimal(text, value) || !std::isfinite(value) || value < min || value > max) {
     return false;
   }
   out = value;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "input/pad.h"
+#include "mathlib/trig.h"
 #include "shell/3dstart.h"
 #include "shell/camera.h"
 #include "shell/winstuff.h"
@@ -40,7 +41,7 @@ float dx1, dy1, dz1;
 
 static float DegreesToRadians(float degrees) { return static_cast<float>(degrees * std::numbers::pi / 180.0); }
 
-static float AtanDegrees(float ratio) { return static_cast<float>(std::atan(ratio) * 180.0 / std::numbers::pi); }
+static float AtanDegrees(float ratio) { return static_cast<float>(qrt::atan(ratio) * 180.0 / std::numbers::pi); }
 
 void PlaceCameraPreset(int row) {
   Camera.x = static_cast<float>(CameraViews[row][0]);
@@ -211,7 +212,7 @@ static void RideWithBall(void) {
   const double length = std::sqrt(static_cast<double>(Ball.dx) * Ball.dx +
                                   static_cast<double>(Ball.dy) * Ball.dy +
                                   static_cast<double>(Ball.dz) * Ball.dz);
-  if (length > 0) Camera.pitch = static_cast<float>(std::asin(Ball.dy / length) * 180.0 / std::numbers::pi);
+  if (length > 0) Camera.pitch = static_cast<float>(qrt::asin(Ball.dy / length) * 180.0 / std::numbers::pi);
 }
 
 // Sits in the paddle and looks at the ball. When the lateral distance
@@ -248,8 +249,8 @@ void RebuildViewIfNeeded(void) {
   if (!Camera.flag && CamStepX == 0 && CamStepZ == 0) return;
   // In mode 1 the heading always faces the arena centre.
   if (CameraMode == 1) Camera.yaw = HeadingToOrigin(Camera.x, Camera.z, Camera.yaw);
-  HeadCos = static_cast<float>(std::cos(Camera.yaw * std::numbers::pi / 180.0));
-  HeadSin = static_cast<float>(std::sin(Camera.yaw * std::numbers::pi / 180.0));
+  HeadCos = static_cast<float>(qrt::cos(Camera.yaw * std::numbers::pi / 180.0));
+  HeadSin = static_cast<float>(qrt::sin(Camera.yaw * std::numbers::pi / 180.0));
   BringIntoRange(&Camera.pitch);
   BringIntoRange(&Camera.yaw);
   Camera.flag = 0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "mathlib/trig.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
 #include "world/random.h"
@@ -33,11 +34,11 @@ void BuildVertices(void) {
   SetOffset(&Ball.Verts[n++], -rad, 0, 0);
   for (int k = 0; k < 3; k++) {
     double alpha = Radians(135 - 45 * k);
-    double rho = rad * std::sin(alpha);
+    double rho = rad * qrt::sin(alpha);
     for (int j = 0; j < 8; j++) {
       double theta = Radians(45 * j);
-      SetOffset(&Ball.Verts[n++], rad * std::cos(alpha), rho * std::cos(theta),
-                rho * std::sin(theta));
+      SetOffset(&Ball.Verts[n++], rad * qrt::cos(alpha), rho * qrt::cos(theta),
+                rho * qrt::sin(theta));
     }
   }
   SetOffset(&Ball.Verts[n], rad, 0, 0);
@@ -99,10 +100,10 @@ void ShadeVertices(void) {
 void LaunchBall(float yaw, float pitch) {
   Ball.eye.yaw = yaw;
   Ball.eye.pitch = pitch;
-  Ball.dx = (float)(kServeSpeed * std::cos(Radians(yaw)));
-  float t = (float)(kServeSpeed * std::sin(Radians(yaw)));
-  Ball.dz = (float)(t * std::cos(Radians(pitch)));
-  Ball.dy = (float)(t * std::sin(Radians(pitch)));
+  Ball.dx = (float)(kServeSpeed * qrt::cos(Radians(yaw)));
+  float t = (float)(kServeSpeed * qrt::sin(Radians(yaw)));
+  Ball.dz = (float)(t * qrt::cos(Radians(pitch)));
+  Ball.dy = (float)(t * qrt::sin(Radians(pitch)));
 }
 
 void InitBall(void) {

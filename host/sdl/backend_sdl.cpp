@@ -28,6 +28,7 @@
 #include "host/sdl/pad_sdl.h"
 #include "host/sdl/video_driver_sdl.h"
 #include "host/sdl/window_desktop.h"
+#include "host/sdl/window_errors.h"
 
 namespace {
 using RetraceClock = std::chrono::steady_clock;
@@ -330,6 +331,7 @@ void DestroyWindow(void) {
   SDL_FreeSurface(g_scaled);
   NotePlacement();
   if (g_window) SDL_DestroyWindow(g_window);
+  SettleWindowErrors();
   g_scaled = nullptr;
   g_window = nullptr;
 }
@@ -362,6 +364,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
     return false;
   }
   WatchDisplayConnection(g_window);
+  WatchWindowErrors(g_window);
   g_lastW = g_lastH = -1;
   g_lastX = g_lastY = INT32_MIN;
   g_mustRedraw = true;
@@ -437,6 +440,7 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   while (SDL_PollEvent(&e)) take(e);
   DropReleasesBeforeFocusLoss(events);
   for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
+  if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
 }
 
 void CapturePointer(bool captured) {

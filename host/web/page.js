@@ -1,0 +1,111 @@
+// Starts the game in the page with the options of the page's address, and
+// tells how the run went on window.quibbletronix.
+//
+// Each name=value of the query is "--name value" and each bare name is
+// "--name", read by the game's own option parser. The file of --input is
+// fetched from beside the page; the files the run writes (--trace,
+// --record, --screenshot) stay in the page's memory, under the name given
+// or their own when the option is bare, and come out on
+// window.quibbletronix at the end.
+"use strict";
+
+(async () => {
+  const state = { ended: false, frame: 0 };
+  window.quibbletronix = state;
+  const written = { trace: "trace.txt", record: "demo.txt", screenshot: "screenshot.png" };
+  const pictures = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "paused", "minus"];
+
+  const notice = document.getElementById("notice");
+  notice.querySelector("button").onclick = () => { notice.hidden = true; };
+  function showNotice(caption, text) {
+    document.getElementById("notice-caption").textContent = caption;
+    document.getElementById("notice-text").textContent = text;
+    notice.hidden = false;
+  }
+
+  // The query as the options, in order.
+  const args = [], outputs = {}, inputs = [];
+  for (const part of location.search.slice(1).split("&")) {
+    if (!part) continue;
+    const equals = part.indexOf("=");
+    // A broken %-escape is kept as it is: the option parser then names it.
+    const decode = text => {
+      try { return decodeURIComponent(text.replace(/\+/g, " ")); } catch (error) { return text; }
+    };
+    const name = decode(equals < 0 ? part : part.slice(0, equals));
+    let value = equals < 0 ? null : decode(part.slice(equals + 1));
+    if (name in written) {
+      value = value || written[name];
+      outputs[name] = value;
+    }
+    if (name === "input" && value) inputs.push(value);
+    args.push("--" + name);
+    if (value !== null) args.push(value);
+  }
+
+  // Only files beside the page, on its own server.
+  async function fetchBytes(path) {
+    if (new URL(path, location.href).origin !== location.origin) throw new Error(`${path}: not beside the page`);
+    const response = await fetch(path);
+    if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  const lines = [], errors = [];
+  let pausedMs = 0;
+  let game = null;
+  function finish(code) {
+    if (state.ended) return;
+    const result = { ended: true, exitCode: code, console: lines.map(l => l + "\n").join("") };
+    const read = path => { try { return game.FS.readFile(path, { encoding: "utf8" }); } catch (e) { return ""; } };
+    if (outputs.trace) result.trace = read(outputs.trace);
+    if (outputs.record) result.demo = read(outputs.record);
+    if (outputs.screenshot) result.screenshot = game.qtxScreenshot || "";
+    if (code !== 0 && errors.length) showNotice("Quibbletronix", errors.join("\n"));
+    window.quibbletronix = result;
+  }
+
+  const files = {};
+  try {
+    for (const name of pictures) files[name + ".pcx"] = await fetchBytes(`data/${name}.pcx`);
+    files["console-font.pgm"] = await fetchBytes("data/console-font.pgm");
+  } catch (error) {
+    showNotice("Quibbletronix", `The page is missing a file of the game: ${error.message}`);
+    window.quibbletronix = { ended: true, exitCode: 1, console: "" };
+    return;
+  }
+  // A scripted input or demo that cannot be fetched is left out: the
+  // option parser then says that it cannot be read, as natively.
+  for (const path of inputs) {
+    try { files[path] = await fetchBytes(path); } catch (error) { console.warn(error.message); }
+  }
+
+  game = await createQuibbletronix({
+    print: line => lines.push(line),
+    printErr: line => { errors.push(line); console.warn(line); },
+    onExit: finish,
+    onAbort: what => { errors.push(String(what)); finish(1); },
+    qtxPass: (pass, handedBackMs) => {
+      state.frame = pass;
+      // A benchmark that put an array here before the page loaded gets the
+      // time each pass ends, less the time the page had between passes.
+      const times = window.quibbletronixPassTimes;
+      if (Array.isArray(times)) {
+        pausedMs += handedBackMs;
+        times.push(performance.now() - pausedMs);
+      }
+    },
+    qtxNotice: showNotice,
+  });
+  for (const [path, bytes] of Object.entries(files)) {
+    const folder = path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
+    if (folder) game.FS.mkdirTree(folder);
+    game.FS.writeFile(path, bytes);
+  }
+  document.getElementById("screen").focus();
+  try {
+    game.callMain(args);
+  } catch (error) {
+    if (!(error && error.name === "ExitStatus")) { errors.push(String(error)); finish(1); }
+  }
+})();

@@ -1,0 +1,248 @@
+// The page in headless Chromium, driven over the DevTools protocol
+// (drive.mjs), against the native program: the same pictures, the same
+// controls, the same frames from the same demo, in both directions.
+// Skipped where the browser build (tools/web-build) or its client
+// (tools/web-deps) is not there; ./test makes both.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/png_read.h"
+#include "tests/shell_run.h"
+
+namespace {
+using shell_test::ReadFile;
+
+const std::string kSite = QTX_SOURCE_DIR "/build-web";
+const std::string kDriver = QTX_SOURCE_DIR "/tests/web/drive.mjs";
+
+bool Exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// What one run of the page told and showed.
+struct PageRun {
+  bool driven = false;  // the driver ran to its end
+  std::string dir;      // its files: canvas.png, screenshot.png, ...
+  std::string exit_code, console, trace, demo, notice, lock, log;
+};
+
+std::vector<uint32_t> Pixels(const std::string& path, int& width, int& height) {
+  std::vector<uint32_t> pixels;
+  if (!ReadPngPixels(path, PNG_FORMAT_BGRA, width, height, pixels)) pixels.clear();
+  for (uint32_t& p : pixels) p &= 0x00FFFFFF;
+  return pixels;
+}
+
+// The two pictures have the same size and every pixel the same colour.
+void ExpectSamePicture(const std::string& a, const std::string& b) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint32_t> pa = Pixels(a, wa, ha), pb = Pixels(b, wb, hb);
+  ASSERT_FALSE(pa.empty()) << a;
+  ASSERT_FALSE(pb.empty()) << b;
+  ASSERT_EQ(wa, wb);
+  ASSERT_EQ(ha, hb);
+  long differ = 0;
+  for (size_t i = 0; i < pa.size(); i++) differ += pa[i] != pb[i];
+  EXPECT_EQ(differ, 0) << a << " and " << b << " differ in " << differ << " pixels";
+}
+
+class Page : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!Exists(kSite + "/index.html") || !Exists(QTX_SOURCE_DIR "/tests/web/node_modules")) {
+      GTEST_SKIP() << "no browser build or client: run tools/web-build and tools/web-deps";
+    }
+    if (!Exists("/usr/bin/chromium")) GTEST_SKIP() << "no chromium";
+    site_ = shell_test::MakeFolder();
+    ASSERT_FALSE(site_.empty());
+    // The page's files, and beside them what a test fetches.
+    for (const char* name : {"index.html", "page.js", "quibbletronix.js", "quibbletronix.wasm", "data"}) {
+      ASSERT_EQ(symlink((kSite + "/" + name).c_str(), (site_ + "/" + name).c_str()), 0);
+    }
+  }
+  void TearDown() override {
+    for (const PageRun& run : runs_) shell_test::RemoveFolder(run.dir);
+    shell_test::RemoveFolder(site_);
+  }
+
+  void AddFile(const std::string& name, const std::string& text) {
+    std::ofstream(site_ + "/" + name, std::ios::binary) << text;
+  }
+
+  // Runs the page with the query (its options) and the driver's steps.
+  PageRun Drive(const std::string& query, const std::string& steps) {
+    PageRun run;
+    run.dir = shell_test::MakeFolder();
+    std::string command = "timeout 200 node '" + kDriver + "' '" + site_ + "' '" + query + "' '" +
+                          run.dir + "' " + steps + " > '" + run.dir + "/driver.txt' 2>&1";
+    run.driven = std::system(command.c_str()) == 0;
+    run.exit_code = ReadFile(run.dir + "/exit-code");
+    run.console = ReadFile(run.dir + "/console.txt");
+    run.trace = ReadFile(run.dir + "/trace.txt");
+    run.demo = ReadFile(run.dir + "/demo.txt");
+    run.notice = ReadFile(run.dir + "/notice.txt");
+    run.lock = ReadFile(run.dir + "/lock.txt");
+    run.log = ReadFile(run.dir + "/driver.txt") + ReadFile(run.dir + "/page-log.txt");
+    runs_.push_back(run);
+    return run;
+  }
+
+  // Runs the native program headless in a folder of its own with the
+  // options; the folder is kept until the test ends.
+  std::string Native(const std::string& options, const std::string& input = "") {
+    std::string dir = shell_test::MakeFolder();
+    if (!input.empty()) std::ofstream(dir + "/input.txt", std::ios::binary) << input;
+    shell_test::Outcome o = shell_test::RunProgram(dir, "--headless " + options);
+    EXPECT_EQ(o.code, 0) << o.err;
+    runs_.push_back(PageRun{false, dir});
+    return dir;
+  }
+
+  std::string site_;
+  std::vector<PageRun> runs_;
+};
+
+// Column `name` of every row of a trace.
+std::vector<std::string> Column(const std::string& trace, const std::string& name) {
+  std::vector<std::string> lines = SplitLines(trace), values;
+  if (lines.empty()) return values;
+  std::vector<std::string> head;
+  std::istringstream words(lines[0]);
+  for (std::string w; std::getline(words, w, '\t');) head.push_back(w);
+  size_t column = std::find(head.begin(), head.end(), name) - head.begin();
+  for (size_t i = 1; i < lines.size(); i++) {
+    std::istringstream row(lines[i]);
+    std::string w;
+    for (size_t c = 0; c <= column && std::getline(row, w, '\t'); c++) {
+    }
+    values.push_back(w);
+  }
+  return values;
+}
+
+TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
+  // Shown at its own size, the canvas holds the frame as it is.
+  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'viewport 640 480' end snap");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --screenshot start.png");
+  ExpectSamePicture(page.dir + "/screenshot.png", native + "/start.png");
+  ExpectSamePicture(page.dir + "/canvas.png", native + "/start.png");
+  EXPECT_EQ(page.lock, "");  // nobody clicked: the pointer is the player's
+}
+
+TEST_F(Page, PAndCPlayAndTheTraceIsTheNativeOne) {
+  // P resumes the paused game, C hands the paddle to auto-play; the virtual
+  // clock makes the run the native run of the same keys at the same passes.
+  // A seed beyond what a 32-bit long holds (a demo may carry any unsigned one).
+  PageRun page = Drive("seed=4000000005&frame-ms=16&frames=400&trace&record",
+                       "'frames 20' 'key KeyP' 'frames 60' 'key KeyC' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  std::vector<std::string> pause = Column(page.trace, "pause"), comp = Column(page.trace, "comp");
+  ASSERT_GT(pause.size(), 300u) << page.trace.substr(0, 500);
+  EXPECT_EQ(pause.front(), "1");
+  EXPECT_EQ(pause.back(), "0");
+  EXPECT_EQ(comp.front(), "0");
+  EXPECT_EQ(comp.back(), "1");
+  // The demo the page recorded replays natively to the page's trace.
+  std::string native = Native("--input input.txt --trace trace.tsv", page.demo);
+  EXPECT_TRUE(ReadFile(native + "/trace.tsv") == page.trace) << "the native replay differs";
+}
+
+TEST_F(Page, AClickTakesThePointerAndTheMouseMovesThePaddle) {
+  PageRun page = Drive("seed=7&frame-ms=16&frames=200&trace",
+                       "'frames 20' 'key KeyP' click 'wait 200' snap 'move 60 0' 'move 60 0' "
+                       "'move 0 40' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.lock, "screen");
+  std::vector<std::string> x = Column(page.trace, "paddle_x"), y = Column(page.trace, "paddle_y");
+  ASSERT_FALSE(x.empty());
+  EXPECT_EQ(x.front(), "0.000000");
+  EXPECT_NE(x.back(), "0.000000") << "the paddle did not move";
+  EXPECT_NE(y.back(), "0.000000") << "the paddle did not move up or down";
+}
+
+TEST_F(Page, OShowsTheConsole) {
+  PageRun page = Drive("seed=3&frame-ms=16&frames=90",
+                       "'viewport 640 480' 'frames 20' 'key KeyO' 'wait 300' snap end");
+  ASSERT_TRUE(page.driven) << page.log;
+  int w = 0, h = 0;
+  std::vector<uint32_t> console = Pixels(page.dir + "/canvas.png", w, h);
+  ASSERT_EQ(w, 640);
+  long white = 0, ink = 0;
+  for (uint32_t p : console) {
+    white += p == 0xFFFFFF;
+    ink += p == 0x000000;
+  }
+  // White paper with the lines printed at start-up in black.
+  EXPECT_GT(white, w * h / 2);
+  EXPECT_GT(ink, 200);
+  EXPECT_NE(page.console.find("ugh: 1\n"), std::string::npos) << page.console.substr(0, 300);
+}
+
+TEST_F(Page, AStoredNativeDemoReplaysToItsTraceAndLastFrame) {
+  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
+  AddFile("headless.txt", ReadFile(demo + ".txt"));
+  PageRun page = Drive("headless&input=headless.txt&trace&screenshot", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
+  ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
+}
+
+TEST_F(Page, DrawingThreadsAskedForDrawTheSameOnTheOneThreadThereIs) {
+  PageRun page = Drive("headless&seed=3&frame-ms=16&frames=40&threads=4&screenshot", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0") << page.log;
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --threads 4 --screenshot s.png");
+  ExpectSamePicture(page.dir + "/screenshot.png", native + "/s.png");
+}
+
+TEST_F(Page, AMessageBoxIsANoticeOnThePage) {
+  // No board: the game says so in a message box, and goes on without its display.
+  PageRun page = Drive("seed=3&boards=0&frames=30", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  EXPECT_NE(page.notice.find("Try this again when you have a"), std::string::npos) << page.notice;
+}
+
+TEST_F(Page, AFileThePageNeedsIsNamedWhenMissing) {
+  ASSERT_EQ(unlink((site_ + "/data").c_str()), 0);
+  PageRun page = Drive("seed=3", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "1");
+  EXPECT_NE(page.notice.find("The page is missing a file of the game: data/0.pcx: 404"),
+            std::string::npos)
+      << page.notice;
+}
+
+TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
+  struct Case {
+    const char* query;
+    const char* message;
+  } cases[] = {
+      {"bogus", "quibbletronix: unknown option \"--bogus\" (try --help)"},
+      {"seed=x", "quibbletronix: bad value for --seed: \"x\" (try --help)"},
+      {"seed=%zz", "quibbletronix: bad value for --seed: \"%zz\" (try --help)"},
+      {"headless&input=missing.txt", "missing.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    PageRun page = Drive(c.query, "end");
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "2");
+    EXPECT_NE(page.notice.find(c.message), std::string::npos) << page.notice;
+  }
+}
+
+}  // namespace
