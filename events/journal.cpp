@@ -157,7 +157,9 @@ std::string CommentText(const std::string& text) {
 bool StartRecording(const std::string& path, unsigned seed, const std::string& how,
                     std::string& error) {
   StopRecording();
-  g_demo = std::fopen(path.c_str(), "w");
+  // Lines end in "\n" on every system, so that the file is the same byte
+  // for byte wherever it was written.
+  g_demo = std::fopen(path.c_str(), "wb");
   if (!g_demo) {
     error = "cannot write the demo file \"" + path + "\": " + std::strerror(errno);
     return false;

@@ -1,11 +1,11 @@
 #include "files/file_identity.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "files/posix_compat.h"
 
 namespace files {
 
@@ -82,6 +82,9 @@ FileIdentity IdentifyFile(const std::string& path) {
   id.exists = target.exists;
   id.device = st.st_dev;
   id.inode = st.st_ino;
+  // Windows' stat tells no inode: the file's own number does.
+  const std::string numbered = target.exists ? target.path : FolderOf(target.path);
+  FileNumber(numbered.c_str(), id.device, id.inode);
   id.character_device = target.exists && S_ISCHR(st.st_mode);
   return id;
 }

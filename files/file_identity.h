@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 
 namespace files {
@@ -31,8 +32,10 @@ std::string LastPartOf(const std::string& path);
 struct FileIdentity {
   bool known = false;  // false: the path names no file and no folder that could hold one
   bool exists = false;
-  dev_t device = 0;    // of the file, or of the folder that would hold it
-  ino_t inode = 0;
+  // Of the file, or of the folder that would hold it: the device and inode,
+  // or on Windows the volume and the file's number (64 bits there).
+  uint64_t device = 0;
+  uint64_t inode = 0;
   std::string name;    // for a file not yet made: its name in that folder
   bool character_device = false;  // /dev/null and its kind
 };

@@ -1,11 +1,9 @@
 #include "files/input_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include "files/posix_compat.h"
 
 namespace files {
 
@@ -30,7 +28,7 @@ std::string TooLarge(size_t max_bytes) {
 
 int OpenInputFile(const std::string& path, std::string& error) {
   // Without waiting: opening a FIFO for reading would wait for a writer.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_BINARY);
   if (fd < 0) {
     error = std::strerror(errno);
     return -1;

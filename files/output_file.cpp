@@ -1,9 +1,5 @@
 #include "files/output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "files/file_identity.h"
+#include "files/posix_compat.h"
 
 namespace files {
 
@@ -104,7 +101,7 @@ bool OutputFile::Open(const std::string& path, std::string& error) {
   temporary_.clear();
   if (plan.direct) {
     // A FIFO waits here for its reader, as the caller asked.
-    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    fd_ = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_BINARY);
     if (fd_ < 0) {
       error = std::strerror(errno);
       return false;
@@ -192,7 +189,7 @@ bool OutputFile::Close(std::string& error) {
   if (close(fd_) != 0) Fail(std::strerror(errno));
   fd_ = -1;
   if (!temporary_.empty()) {
-    if (!failed_ && rename(temporary_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
+    if (!failed_ && RenameOver(temporary_.c_str(), target_.c_str()) != 0) Fail(std::strerror(errno));
     if (failed_) unlink(temporary_.c_str());
     temporary_.clear();
   }

@@ -1,9 +1,8 @@
 #include "files/standard_descriptors.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
+
+#include "files/posix_compat.h"
 
 namespace files {
 
@@ -12,7 +11,7 @@ bool KeepStandardDescriptorsOpen(void) {
   for (int fd = 0; fd <= 2; fd++) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
     // The lowest free descriptor is the one closed here.
-    int held = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    int held = open(kNullDevice, fd == 0 ? O_RDONLY : O_WRONLY);
     if (held != fd) {
       if (held >= 0) close(held);
       ok = false;

@@ -65,6 +65,7 @@ struct Backend {
 
 const Backend& HeadlessBackend(void);
 const Backend& SdlBackend(void);
+const Backend& Win32Backend(void);  // the Windows build's, in place of SDL's
 // In the browser build (host/web/): the page's canvas, and headless there
 // (memory only, handing the page back now and then).
 const Backend& WebBackend(void);

@@ -17,8 +17,10 @@ void UseBackendForTests(const Backend* backend) { g_backend = backend; }
 bool PlatformStart(std::string& error) {
   g_fault.clear();
   if (!ConsoleLoadFont(error)) return false;
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
   g_backend = g_platformConfig.headless ? &WebHeadlessBackend() : &WebBackend();
+#elif defined(_WIN32)
+  g_backend = g_platformConfig.headless ? &HeadlessBackend() : &Win32Backend();
 #else
   g_backend = g_platformConfig.headless ? &HeadlessBackend() : &SdlBackend();
 #endif

@@ -211,6 +211,12 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
 const std::vector<Key>& Keys(void) { return kKeys; }
 
 std::string DefaultPath(void) {
+#ifdef _WIN32
+  // On Windows a user's program settings live in the roaming application data.
+  const char* appdata = std::getenv("APPDATA");
+  if (!appdata || !*appdata) return "";
+  return std::string(appdata) + "/quibbletronix/settings.ini";
+#endif
   // The standard says a relative XDG_CONFIG_HOME is to be ignored.
   const char* config = std::getenv("XDG_CONFIG_HOME");
   std::string folder;

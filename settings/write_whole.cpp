@@ -7,6 +7,7 @@
 
 #include "files/file_identity.h"
 #include "files/output_file.h"
+#include "files/posix_compat.h"
 
 namespace settings {
 

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "board/board.h"
@@ -70,7 +72,8 @@ bool ParseSize(const char* text, int& width, int& height) {
   if (!x) return false;
   long long w, h;
   std::string first(text, static_cast<size_t>(x - text));
-  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h)) return false;
+  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h))
+    return false;
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
@@ -96,10 +99,9 @@ std::string GameDataFolder(void) {
                                     program + "/../share/games/quibbletronix",
                                     QTX_BUILD_DATA_DIR};
   for (const std::string& candidate : candidates) {
-    char* resolved = realpath(candidate.c_str(), nullptr);
-    std::string folder = resolved ? resolved : "";
-    std::free(resolved);
-    if (!folder.empty() && IsFile(folder + "/0.pcx")) return folder;
+    std::error_code error;
+    std::string folder = std::filesystem::canonical(candidate, error).string();
+    if (!error && IsFile(folder + "/0.pcx")) return folder;
   }
   return QTX_INSTALL_DATA_DIR;
 }
@@ -283,14 +285,14 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.keepUnchangedBands = false;
     } else if (option == "--frames") {
       if (!number(0, LONG_MAX, n)) return bad_value();
-      g_platformConfig.close_after_frames = n;
+      g_platformConfig.close_after_frames = static_cast<long>(n);
     } else if (option == "--seed") {
       if (!number(0, UINT_MAX, n)) return bad_value();
       g_options.seeded = true;
       g_options.seed = static_cast<unsigned>(n);
     } else if (option == "--frame-ms") {
       if (!number(0, 60000, n)) return bad_value();
-      qrt::SetVirtualClock(n);
+      qrt::SetVirtualClock(static_cast<long>(n));
     } else if (option == "--boards") {
       if (!number(0, GR_MAX_BOARDS, n)) return bad_value();
       g_boardConfig.boards = static_cast<int>(n);
@@ -347,8 +349,9 @@ int ParseOptions(int argc, char** argv) {
   // folder counts as one (an input or a demo there would be emptied),
   // unless a link is in its place, which the reader leaves alone.
   static const std::string kEgad = "egad.txt";
-  struct stat egad;
-  const bool egadLink = lstat(kEgad.c_str(), &egad) == 0 && S_ISLNK(egad.st_mode);
+  std::error_code egadError;
+  const bool egadLink =
+      std::filesystem::is_symlink(std::filesystem::symlink_status(kEgad, egadError));
   std::vector<Output> outputs;
   if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
   outputs.push_back({"--trace", trace_file, "the trace file"});

@@ -77,13 +77,15 @@ struct Outcome {
 // or variable settings) before it, and keeps its standard output and error
 // in out.txt and err.txt of the folder `keep` (cwd when empty). With
 // both_to_out, standard error goes to out.txt too, so that the order of
-// their lines can be checked.
+// their lines can be checked. `program` is the command that starts the
+// game (the Windows build's starts it under Wine).
 inline Outcome RunProgram(const std::string& cwd, const std::string& options,
                           const std::string& env = "", bool both_to_out = false,
-                          const std::string& keep = "") {
+                          const std::string& keep = "",
+                          const std::string& program = "'" QTX_BINARY "'") {
   const std::string out = (keep.empty() ? cwd : keep) + "/out.txt";
   const std::string err = (keep.empty() ? cwd : keep) + "/err.txt";
-  std::string command = "cd '" + cwd + "' && " + env + " timeout 120 '" QTX_BINARY "' " + options +
+  std::string command = "cd '" + cwd + "' && " + env + " timeout 120 " + program + " " + options +
                         " > '" + out + "' " + (both_to_out ? "2>&1" : "2> '" + err + "'");
   int status = std::system(command.c_str());
   Outcome o;

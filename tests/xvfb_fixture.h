@@ -225,10 +225,13 @@ struct DisplayLibrariesMayLeak {
 };
 
 // The game in the window, in a folder of its own with its trace, and with
-// `script` as its scripted input when one is given.
+// `script` as its scripted input when one is given. `program` is the
+// command that starts the game, its first word a path (the Windows build's
+// starts it under Wine).
 class Game {
  public:
-  Game(const Display& d, const std::vector<std::string>& options, const char* script = nullptr)
+  Game(const Display& d, const std::vector<std::string>& options, const char* script = nullptr,
+       const std::vector<std::string>& program = {QTX_BINARY})
       : display_(d) {
     dir_ = shell_test::MakeFolder();
     if (script) std::ofstream(dir_ + "/input.txt") << script;
@@ -239,11 +242,13 @@ class Game {
       // Settings of its own: what one game writes back no other reads.
       setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
       if (!freopen("out.txt", "w", stdout) || !freopen("err.txt", "w", stderr)) _exit(126);
-      std::vector<const char*> argv = {QTX_BINARY, "--seed", "1", "--trace", "trace.tsv"};
+      std::vector<const char*> argv;
+      for (const std::string& word : program) argv.push_back(word.c_str());
+      argv.insert(argv.end(), {"--seed", "1", "--trace", "trace.tsv"});
       if (script) argv.insert(argv.end(), {"--input", "input.txt"});
       for (const std::string& o : options) argv.push_back(o.c_str());
       argv.push_back(nullptr);
-      execv(QTX_BINARY, const_cast<char**>(argv.data()));
+      execv(argv[0], const_cast<char**>(argv.data()));
       _exit(127);
     }
   }

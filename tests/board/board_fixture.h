@@ -3,7 +3,6 @@
 // golden pictures compared (QTX_UPDATE_GOLDEN=1 rewrites them).
 #pragma once
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -131,17 +130,10 @@ class BoardTest : public ::testing::Test {
 // ---- Golden pictures ----
 
 inline bool WritePng(const std::string& path, const Shown& s) {
-  png_image img = {};
-  img.version = PNG_IMAGE_VERSION;
-  img.width = s.w, img.height = s.h, img.format = PNG_FORMAT_BGRA;
-  std::vector<uint32_t> opaque(s.px);
-  for (uint32_t& p : opaque) p |= 0xFF000000u;
-  return png_image_write_to_file(&img, path.c_str(), 0, opaque.data(), 0, nullptr) != 0;
+  return WritePngWords(path, s.px.data(), s.w, s.h);
 }
 
-inline bool ReadPng(const std::string& path, Shown& s) {
-  return ReadPngPixels(path, PNG_FORMAT_BGRA, s.w, s.h, s.px);
-}
+inline bool ReadPng(const std::string& path, Shown& s) { return ReadPngWords(path, s.w, s.h, s.px); }
 
 // Compares with tests/golden/NAME.png: every channel within `tolerance`.
 inline void ExpectGolden(const Shown& s, const std::string& name, int tolerance = 0) {

@@ -32,7 +32,7 @@ struct Picture {
 };
 
 bool ReadPicture(const std::string& path, Picture& p) {
-  return ReadPngPixels(path, PNG_FORMAT_RGB, p.width, p.height, p.rgb);
+  return ReadPngRgb(path, p.width, p.height, p.rgb);
 }
 
 struct Game {

@@ -29,8 +29,8 @@ TEST(StoredDemos, EachReplaysToItsRecordedTraceAndLastFrame) {
         << name << ": the trace differs";
     int width = 0, height = 0, stored_width = 0, stored_height = 0;
     std::vector<uint32_t> last, stored;
-    ASSERT_TRUE(ReadPngPixels(dir + "/last.png", PNG_FORMAT_BGRA, width, height, last)) << name;
-    ASSERT_TRUE(ReadPngPixels(demo + ".png", PNG_FORMAT_BGRA, stored_width, stored_height, stored));
+    ASSERT_TRUE(ReadPngWords(dir + "/last.png", width, height, last)) << name;
+    ASSERT_TRUE(ReadPngWords(demo + ".png", stored_width, stored_height, stored));
     EXPECT_EQ(width, stored_width) << name;
     EXPECT_EQ(height, stored_height) << name;
     EXPECT_TRUE(last == stored) << name << ": the last frame differs";

@@ -20,7 +20,7 @@ struct Frame {
 
 Frame ReadPng(const std::string& path) {
   Frame f;
-  if (!ReadPngPixels(path, PNG_FORMAT_BGRA, f.w, f.h, f.rgb)) return Frame();
+  if (!ReadPngWords(path, f.w, f.h, f.rgb)) return Frame();
   for (uint32_t& p : f.rgb) p &= 0xFFFFFF;
   return f;
 }

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The game's own picture of its last frame (--screenshot) as RGB bytes.
 xvfb_test::Shot ReadPicture(const std::string& path) {
   xvfb_test::Shot s;
-  if (!ReadPngPixels(path, PNG_FORMAT_RGB, s.width, s.height, s.rgb)) return xvfb_test::Shot();
+  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return xvfb_test::Shot();
   return s;
 }
 
