@@ -267,10 +267,11 @@ class Game {
   const std::string& dir() const { return dir_; }
 
   // The id of the window titled exactly "Quibbletronix", once it shows;
-  // empty after ten seconds without it.
+  // empty after half a minute without it (a loaded machine under the
+  // sanitizers is slow to start a game).
   std::string FindWindow() const {
     std::string out;
-    for (int i = 0; i < 100; i++, Wait(100)) {
+    for (int i = 0; i < 300; i++, Wait(100)) {
       if (display_.Run("xdotool search --name '^Quibbletronix$'", &out) == 0 && !out.empty())
         return out.substr(0, out.find('\n'));
     }
