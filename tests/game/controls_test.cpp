@@ -20,13 +20,6 @@ namespace {
 
 class Controls : public ::testing::Test {
  protected:
-  // The game's globals as a fresh run has them, for what runs after in
-  // this process (a game forked from it starts from them).
-  void TearDown() override {
-    std::memset(keys, 0, sizeof keys);
-    Pause = 1;
-    CameraMode = 13;
-  }
   void SetUp() override {
     std::memset(keys, 0, sizeof keys);
     Camera = {};
