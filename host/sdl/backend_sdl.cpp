@@ -22,6 +22,7 @@
 #include "events/event.h"
 #include "events/grammar.h"
 #include "host/backend.h"
+#include "host/retrace_tick.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
 #include "host/sdl/lost_display.h"
@@ -31,7 +32,6 @@
 #include "host/sdl/window_errors.h"
 
 namespace {
-using RetraceClock = std::chrono::steady_clock;
 
 SDL_Window* g_window = nullptr;
 void (*g_put)(const InputEvent&) = nullptr;  // where the pump hands its events
@@ -479,15 +479,8 @@ bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
   return true;
 }
 
-// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
-// starts the count anew rather than hurrying to catch up.
-void WaitRetrace(void) {
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto now = RetraceClock::now();
-  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
-  g_nextRetrace += kPeriod;
-  std::this_thread::sleep_until(g_nextRetrace);
-}
+// Sleeps to the next tick of the 60 Hz pace.
+void WaitRetrace(void) { std::this_thread::sleep_until(NextRetraceTick(g_nextRetrace)); }
 
 uint32_t Milliseconds(void) { return SDL_GetTicks(); }
 

@@ -25,6 +25,7 @@
 #include "host/backend.h"
 #include "host/fit.h"
 #include "host/host.h"
+#include "host/retrace_tick.h"
 #include "host/web/keys_web.h"
 #include "host/web/rgba.h"
 #include "host/win32.h"
@@ -349,11 +350,7 @@ bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
 // native window sleeps to it: a browser that draws faster shows no more
 // passes, and a pass more than a tick late starts the count anew.
 void WaitRetrace(void) {
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto now = PassClock::now();
-  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
-  g_nextRetrace += kPeriod;
-  qtx_wait_animation_frame(PageTime(g_nextRetrace));
+  qtx_wait_animation_frame(PageTime(NextRetraceTick(g_nextRetrace)));
   g_lastYield = PassClock::now();
 }
 

@@ -23,6 +23,7 @@
 #include "host/backend.h"
 #include "host/fit.h"
 #include "host/host.h"
+#include "host/retrace_tick.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
@@ -40,7 +41,7 @@ std::vector<uint32_t> g_rows;  // a picture whose rows are not packed, packed
 WINDOWPLACEMENT g_windowed = {};  // where it was before the full screen
 WindowPlacement g_placementShown, g_placementNow;
 bool g_openFullScreen = false;
-std::chrono::steady_clock::time_point g_nextRetrace{};
+RetraceClock::time_point g_nextRetrace{};
 
 // A program of the windows subsystem starts with no console: started from
 // one (cmd, PowerShell) with nowhere else to write, it writes its messages
@@ -441,15 +442,8 @@ bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
   return true;
 }
 
-// Sleeps to the next tick of a 60 Hz retrace. A swap more than a tick late
-// starts the count anew rather than hurrying to catch up.
-void WaitRetrace(void) {
-  constexpr auto kPeriod = std::chrono::nanoseconds(1'000'000'000 / 60);
-  auto now = std::chrono::steady_clock::now();
-  if (now > g_nextRetrace + kPeriod) g_nextRetrace = now;
-  g_nextRetrace += kPeriod;
-  std::this_thread::sleep_until(g_nextRetrace);
-}
+// Sleeps to the next tick of the 60 Hz pace.
+void WaitRetrace(void) { std::this_thread::sleep_until(NextRetraceTick(g_nextRetrace)); }
 
 // The performance counter, in milliseconds.
 uint32_t Milliseconds(void) {
