@@ -60,6 +60,11 @@ bool BoardReadFront(std::vector<uint32_t>& pixels, int& width, int& height);
 // and when the buffers are read).
 void BoardFinish(void);
 
+// How many of the board's drawing threads (the calling one among them) drew
+// part of a frame since they last started: up to the threads asked for,
+// fewer when every frame was too little work to share out.
+int BoardThreadsThatDrew(void);
+
 // How a recorded call keeps each argument: values as they are, vertices by
 // value, the texels of a download as 16-bit words (filled by the download,
 // which knows how many there are), and nothing of the window, the hardware

@@ -106,6 +106,10 @@ Clock::time_point s_lastFlushEnd{};
 std::mutex s_mutex;
 std::condition_variable s_wake;
 int s_threads = 1;
+// Which threads did work of a flush since the board's threads started:
+// bit 0 the calling thread, bit i its ith worker.
+std::atomic<uint64_t> s_threadsThatDrew{0};
+thread_local int t_threadIndex = 0;
 long s_work = 0;  // pixels in the boxes of the queued commands
 
 // Below this much work a flush is drawn by the calling thread alone.
@@ -405,10 +409,11 @@ void DoItem(int job, size_t item) {
 
 // Does items of the current job until none is left to take.
 void DoTakenItems(void) {
-  for (;;) {
+  for (bool first = true;; first = false) {
     uint64_t take = s_take.fetch_add(1, std::memory_order_acq_rel);
     uint64_t item = take & 0xFFFFF, count = take >> 20;
     if (item >= count) return;
+    if (first) s_threadsThatDrew.fetch_or(1ull << t_threadIndex, std::memory_order_relaxed);
     DoItem(s_job.load(std::memory_order_relaxed), item);
     s_itemsDone.fetch_add(1, std::memory_order_release);
   }
@@ -426,7 +431,8 @@ bool WaitForFlush(uint32_t seen) {
   return !s_stop;
 }
 
-void WorkerLoop(void) {
+void WorkerLoop(int index) {
+  t_threadIndex = index;
   uint32_t seen = s_flushes.load();
   while (WaitForFlush(seen)) {
     seen = s_flushes.load(std::memory_order_acquire);
@@ -470,12 +476,14 @@ void StartBoardThreads(int threads) {
   if (threads <= 0) threads = (int)std::max(1u, std::thread::hardware_concurrency());
   s_threads = std::min(threads, 64);
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // kept: a build without threads (the browser's) draws on the calling
-  // thread alone, whatever was asked; the picture is the same.
+  // kept: a build without threads (the browser's when the page is not
+  // cross-origin isolated) draws on the calling thread alone, whatever was
+  // asked; the picture is the same.
   s_threads = 1;
 #endif
   s_stop = false;
-  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop);
+  s_threadsThatDrew = 1;
+  for (int i = 1; i < s_threads; i++) s_workers.emplace_back(WorkerLoop, i);
 }
 
 void ShareOutBoardItems(size_t count, void (*item)(size_t)) {
@@ -498,6 +506,8 @@ void StopBoardThreads(void) {
   s_workers.clear();
   s_threads = 1;
 }
+
+int BoardThreadsThatDrew(void) { return __builtin_popcountll(s_threadsThatDrew.load()); }
 
 const BoardState* SnapshotBoardState(void) {
   if (s_snapshots.empty() || !(s_snapshots.back() == g_boardState)) {

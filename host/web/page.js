@@ -6,7 +6,11 @@
 // fetched from beside the page; the files the run writes (--trace,
 // --record, --screenshot) stay in the page's memory, under the name given
 // or their own when the option is bare, and come out on
-// window.quibbletronix at the end.
+// window.quibbletronix at the end, with how many threads drew.
+//
+// A cross-origin isolated page (tools/web-serve makes it so) may share
+// memory between threads: it runs the module with drawing threads, and
+// --threads draws on that many; any other page runs the one-thread module.
 "use strict";
 
 (async () => {
@@ -25,6 +29,7 @@
 
   // The query as the options, in order.
   const args = [], outputs = {}, inputs = [];
+  let threadsAsked = "1";
   for (const part of location.search.slice(1).split("&")) {
     if (!part) continue;
     const equals = part.indexOf("=");
@@ -39,6 +44,7 @@
       outputs[name] = value;
     }
     if (name === "input" && value) inputs.push(value);
+    if (name === "threads" && value !== null) threadsAsked = value;
     args.push("--" + name);
     if (value !== null) args.push(value);
   }
@@ -56,7 +62,8 @@
   let game = null;
   function finish(code) {
     if (state.ended) return;
-    const result = { ended: true, exitCode: code, console: lines.map(l => l + "\n").join("") };
+    const result = { ended: true, exitCode: code, console: lines.map(l => l + "\n").join(""),
+                     threaded, drawingThreads: (game && game.qtxDrawingThreads) || 0 };
     const read = path => { try { return game.FS.readFile(path, { encoding: "utf8" }); } catch (e) { return ""; } };
     if (outputs.trace) result.trace = read(outputs.trace);
     if (outputs.record) result.demo = read(outputs.record);
@@ -65,8 +72,24 @@
     window.quibbletronix = result;
   }
 
+  // The board's threads but the game's own run on workers started with the
+  // module, one a thread asked for (as the board counts them: 0 is one a
+  // core, at most 64). At least one: the module waits for its workers
+  // before it starts, and for an empty pool it would wait forever.
+  const threaded = self.crossOriginIsolated === true;
+  const script = threaded ? "quibbletronix-threads.js" : "quibbletronix.js";
+  const asked = /^[0-9]+$/.test(threadsAsked) ? Number(threadsAsked) : 1;
+  const drawingWorkers = Math.max(1, Math.min(asked === 0 ? navigator.hardwareConcurrency : asked, 64) - 1);
+
   const files = {};
   try {
+    await new Promise((resolve, reject) => {
+      const element = document.createElement("script");
+      element.src = script;
+      element.onload = resolve;
+      element.onerror = () => reject(new Error(`${script}: not loaded`));
+      document.head.append(element);
+    });
     for (const name of pictures) files[name + ".pcx"] = await fetchBytes(`data/${name}.pcx`);
     files["console-font.pgm"] = await fetchBytes("data/console-font.pgm");
   } catch (error) {
@@ -81,6 +104,8 @@
   }
 
   game = await createQuibbletronix({
+    qtxDrawingWorkers: drawingWorkers,
+    mainScriptUrlOrBlob: script,
     print: line => lines.push(line),
     printErr: line => { errors.push(line); console.warn(line); },
     onExit: finish,

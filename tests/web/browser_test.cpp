@@ -33,6 +33,7 @@ struct PageRun {
   bool driven = false;  // the driver ran to its end
   std::string dir;      // its files: canvas.png, screenshot.png, ...
   std::string exit_code, console, trace, demo, notice, lock, log;
+  std::string state;  // window.quibbletronix at the end, without its big fields
 };
 
 std::vector<uint32_t> Pixels(const std::string& path, int& width, int& height) {
@@ -65,7 +66,9 @@ class Page : public ::testing::Test {
     site_ = shell_test::MakeFolder();
     ASSERT_FALSE(site_.empty());
     // The page's files, and beside them what a test fetches.
-    for (const char* name : {"index.html", "page.js", "quibbletronix.js", "quibbletronix.wasm", "data"}) {
+    for (const char* name : {"index.html", "page.js", "quibbletronix.js", "quibbletronix.wasm",
+                             "quibbletronix-threads.js", "quibbletronix-threads.wasm",
+                             "quibbletronix-threads.worker.js", "data"}) {
       ASSERT_EQ(symlink((kSite + "/" + name).c_str(), (site_ + "/" + name).c_str()), 0);
     }
   }
@@ -91,6 +94,7 @@ class Page : public ::testing::Test {
     run.demo = ReadFile(run.dir + "/demo.txt");
     run.notice = ReadFile(run.dir + "/notice.txt");
     run.lock = ReadFile(run.dir + "/lock.txt");
+    run.state = ReadFile(run.dir + "/state.json");
     run.log = ReadFile(run.dir + "/driver.txt") + ReadFile(run.dir + "/page-log.txt");
     runs_.push_back(run);
     return run;
@@ -103,7 +107,9 @@ class Page : public ::testing::Test {
     if (!input.empty()) std::ofstream(dir + "/input.txt", std::ios::binary) << input;
     shell_test::Outcome o = shell_test::RunProgram(dir, "--headless " + options);
     EXPECT_EQ(o.code, 0) << o.err;
-    runs_.push_back(PageRun{false, dir});
+    PageRun run;
+    run.dir = dir;
+    runs_.push_back(run);
     return dir;
   }
 
@@ -193,19 +199,47 @@ TEST_F(Page, OShowsTheConsole) {
 TEST_F(Page, AStoredNativeDemoReplaysToItsTraceAndLastFrame) {
   const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
   AddFile("headless.txt", ReadFile(demo + ".txt"));
-  PageRun page = Drive("headless&input=headless.txt&trace&screenshot", "end");
-  ASSERT_TRUE(page.driven) << page.log;
-  EXPECT_EQ(page.exit_code, "0");
-  EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
-  ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
+  // In both modules: with threads (the isolated page) and without.
+  for (const char* steps : {"end", "not-isolated end"}) {
+    SCOPED_TRACE(steps);
+    PageRun page = Drive("headless&input=headless.txt&trace&screenshot", steps);
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "0");
+    EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
+    ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
+  }
 }
 
-TEST_F(Page, DrawingThreadsAskedForDrawTheSameOnTheOneThreadThereIs) {
-  PageRun page = Drive("headless&seed=3&frame-ms=16&frames=40&threads=4&screenshot", "end");
-  ASSERT_TRUE(page.driven) << page.log;
-  EXPECT_EQ(page.exit_code, "0") << page.log;
-  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --threads 4 --screenshot s.png");
-  ExpectSamePicture(page.dir + "/screenshot.png", native + "/s.png");
+// A whole number field of the state's JSON ("drawingThreads":4), or -1.
+int StateNumber(const std::string& state, const std::string& field) {
+  size_t at = state.find("\"" + field + "\":");
+  return at == std::string::npos ? -1 : std::atoi(state.c_str() + at + field.size() + 3);
+}
+
+TEST_F(Page, FourDrawingThreadsInAnIsolatedPageDrawTheOneThreadPicture) {
+  // The isolated page runs the module with threads, and the frames of the
+  // start (the whole screen drawn) are shared out; any other page draws on
+  // its one thread. Either way the picture is the native one-thread one.
+  struct Case {
+    const char* steps;
+    const char* threaded;
+    int least, most;  // threads that drew
+  } cases[] = {
+      {"end", "\"threaded\":true", 2, 4},
+      {"not-isolated end", "\"threaded\":false", 1, 1},
+  };
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --threads 1 --screenshot s.png");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    PageRun page = Drive("headless&seed=3&frame-ms=16&frames=40&threads=4&screenshot", c.steps);
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "0") << page.log;
+    EXPECT_NE(page.state.find(c.threaded), std::string::npos) << page.state;
+    int drew = StateNumber(page.state, "drawingThreads");
+    EXPECT_GE(drew, c.least) << page.state;
+    EXPECT_LE(drew, c.most) << page.state;
+    ExpectSamePicture(page.dir + "/screenshot.png", native + "/s.png");
+  }
 }
 
 TEST_F(Page, AMessageBoxIsANoticeOnThePage) {

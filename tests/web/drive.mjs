@@ -10,7 +10,8 @@
 //   that much), "key NAME" (a press and release: "KeyP", "KeyO"...),
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
-//   "end" (until the run ends; at most 120 s).
+//   "end" (until the run ends; at most 120 s), "not-isolated" (served
+//   without the headers of cross-origin isolation).
 // OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
@@ -31,7 +32,8 @@ fs.mkdirSync(out, { recursive: true });
 
 // The page is served by the project's own server, on a free port.
 const serve = path.join(path.dirname(fileURLToPath(import.meta.url)), "../../tools/web-serve");
-const server = spawn(serve, ["0", "--dir", site], { stdio: ["ignore", "pipe", "inherit"] });
+const isolation = steps.includes("not-isolated") ? ["--not-isolated"] : [];
+const server = spawn(serve, ["0", "--dir", site, ...isolation], { stdio: ["ignore", "pipe", "inherit"] });
 const address = await new Promise((resolve, reject) => {
   readline.createInterface({ input: server.stdout }).once("line", resolve);
   server.once("exit", code => reject(new Error(`web-serve ended with ${code}`)));
@@ -62,7 +64,7 @@ try {
   let pointer = null;  // where the mouse is, once it has moved
   for (const step of steps) {
     const [verb, ...rest] = step.split(" ");
-    if (verb === "viewport") {
+    if (verb === "viewport" || verb === "not-isolated") {
       continue;
     } else if (verb === "click") {
       const [x, y] = await middle();
