@@ -64,15 +64,18 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
   // Handed back to the desktop nothing is shown, but the swap still keeps
   // the pace of the display.
   if (vsync) Platform().wait_retrace();
+  // The intervals are kept only for --frame-stats: a long game would keep
+  // one for every frame it shows.
+  const bool measured = g_platformConfig.frame_stats;
   if (!reaches) {
-    NoteFrameNotShown();
+    if (measured) NoteFrameNotShown();
     return;
   }
   int units_w, units_h, pixels_w = 0, pixels_h = 0;
   Platform().drawable_size(units_w, units_h, pixels_w, pixels_h);
   Platform().show_frame(top_row, width, height, pitch,
                         FitPicture(pixels_w, pixels_h, g_platformConfig.fit), changed, count);
-  NoteFrameShown();
+  if (measured) NoteFrameShown();
 }
 
 // The client area the game knows (the window's, or while a demo plays the
