@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/read_file.h"
 #include "tests/split_lines.h"
 
 namespace shell_test {
@@ -26,13 +27,7 @@ struct GameRun {
   bool has_trace_header = false;
 };
 
-inline std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
+using ::ReadFile;
 using ::SplitLines;
 
 inline std::vector<TraceRow> ParseTrace(const std::string& text, bool& has_header) {

@@ -30,8 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +39,7 @@
 #include "shell/finish.h"
 #include "shell/options.h"
 #include "tests/fuzz/coverage_counters.h"
+#include "tests/read_file.h"
 
 // exit() itself; the program is linked with --wrap=exit (CMakeLists.txt).
 extern "C" [[noreturn]] void __real_exit(int code);
@@ -92,13 +91,6 @@ std::string ReadAll(int fd) {
     text.append(buffer, static_cast<size_t>(n));
     at += n;
   }
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 void HandBackCoverage(void) {

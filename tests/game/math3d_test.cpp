@@ -5,32 +5,11 @@
 #include <cstring>
 
 #include "render/math3d.h"
+#include "tests/game/vertex_fixture.h"
 
 namespace {
 
 constexpr float kHalfPi = 1.5707963267948966f;
-
-GrVertex MakePoint(float x, float y, float z) {
-  GrVertex v;
-  std::memset(&v, 0, sizeof v);
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  return v;
-}
-
-// A vertex whose every non-coordinate field holds a distinct value.
-GrVertex MakeTaggedPoint(float x, float y, float z) {
-  GrVertex v = MakePoint(x, y, z);
-  v.r = 11;
-  v.g = 22;
-  v.b = 33;
-  v.ooz = 0.25f;
-  v.a = 128;
-  v.oow = 0.5f;
-  for (int t = 0; t < GLIDE_NUM_TMU; t++) v.tmuvtx[t] = {1.0f + t, 2.0f + t, 3.0f + t};
-  return v;
-}
 
 void ExpectSameExtras(const GrVertex& got, const GrVertex& want) {
   EXPECT_EQ(got.r, want.r);

@@ -10,6 +10,7 @@
 #include "shell/3dstart.h"
 #include "shell/camera.h"
 #include "tests/game/eye_fixture.h"
+#include "tests/game/vertex_fixture.h"
 
 namespace {
 
@@ -20,22 +21,6 @@ void SetEye(float x, float y, float z, float yaw, float pitch) {
   wHWidth = 320.0f;
   wHHeight = 240.0f;
   PlaceEye(x, y, z, yaw, pitch);
-}
-
-GrVertex MakeTaggedPoint(float x, float y, float z) {
-  GrVertex v;
-  std::memset(&v, 0, sizeof v);
-  v.x = x;
-  v.y = y;
-  v.z = z;
-  v.r = 10;
-  v.g = 20;
-  v.b = 30;
-  v.a = 40;
-  v.ooz = 7;
-  v.oow = 8;
-  v.tmuvtx[0] = {1, 2, 3};
-  return v;
 }
 
 TEST(View, ProjectsTheDocumentedExamples) {

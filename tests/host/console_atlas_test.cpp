@@ -5,20 +5,11 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "host/console_atlas.h"
+#include "tests/read_file.h"
 
 namespace {
 const char kFont[] = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class ConsoleAtlasTest : public ::testing::Test {
  protected:
