@@ -194,12 +194,18 @@ Line TakeApart(const std::string& line) {
   return parts;
 }
 
+// A line ends at LF, CR LF or a lone CR (as old editors end lines): the
+// lines the player sees are the lines read and written back.
 std::vector<std::string> SplitKeepingEnds(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    end = end == std::string::npos ? text.size() : end + 1;
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string::npos) {
+      end = text.size();
+    } else {
+      end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+    }
     lines.push_back(text.substr(start, end - start));
     start = end;
   }
@@ -310,8 +316,11 @@ std::string Update(const std::string& text, const Changes& changes) {
     for (size_t c = 0; line.is_setting && c < changes.size(); c++) {
       if (done[c] || line.key != changes[c].first) continue;
       const bool spaced = line.value_begin > 0 && raw[line.value_begin - 1] != '=';
+      // A comment right after an empty value ("key =# note") starts a
+      // comment only with a blank before it once the value is there.
+      const bool comment_next = raw.compare(line.value_end, 1, "#") == 0;
       raw = raw.substr(0, line.value_begin) + (spaced ? "" : " ") + changes[c].second +
-            raw.substr(line.value_end);
+            (comment_next ? " " : "") + raw.substr(line.value_end);
       done[c] = true;
       break;
     }

@@ -68,6 +68,14 @@ const FileCase kCases[] = {
        EXPECT_EQ(v.mouse_sensitivity, 0.5);
        EXPECT_FALSE(v.color16);
      }},
+    {"lone CR line ends, as old editors write them",
+     "scale = 2\rthreads = 3\r\rcolor16 = yes",
+     {},
+     [](const Values& v) {
+       EXPECT_EQ(v.scale, 2);
+       EXPECT_EQ(v.threads, 3);
+       EXPECT_TRUE(v.color16);
+     }},
     {"a line that is not key = value, and one without a key",
      "scale 2\n= 3\nthreads = 4\n",
      {"1: \"scale 2\" is not a \"key = value\" line", "2: \"= 3\" is not a \"key = value\" line"},
@@ -202,6 +210,29 @@ TEST(SettingsFile, AWriteBackKeepsCommentsUnknownKeysAndBadLinesAndAddsMissingKe
   EXPECT_TRUE(values.full_screen);
   EXPECT_EQ(values.window_x, 5);
   EXPECT_EQ(values.threads, 2);
+}
+
+// Found by the fuzz target of the settings file: a write-back lost the
+// lines after a lone CR, and made a value of a comment right after "=".
+TEST(SettingsFile, AWriteBackKeepsLinesEndedByALoneCrAndACommentRightAfterAnEmptyValue) {
+  struct Case {
+    const char* old;
+    const char* updated;
+  } cases[] = {
+      {"full_screen = no\rscale = 2\rfit = integer\r",
+       "full_screen = yes\rscale = 2\rfit = integer\r\n"},
+      {"full_screen =# none yet\n", "full_screen = yes # none yet\n"},
+      {"full_screen = # none yet\n", "full_screen = yes # none yet\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old);
+    const std::string updated = settings::Update(c.old, {{"full_screen", "yes"}});
+    EXPECT_EQ(updated, c.updated);
+    std::vector<std::string> warnings;
+    const Values values = settings::Parse(updated, "f", warnings);
+    EXPECT_TRUE(values.full_screen);
+    EXPECT_TRUE(warnings.empty()) << ::testing::PrintToString(warnings);
+  }
 }
 
 TEST(SettingsFile, ANewFileListsEveryKeyAtItsDefaultAndSetsTheChangedOnes) {
