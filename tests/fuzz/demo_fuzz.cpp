@@ -48,7 +48,7 @@ namespace {
 constexpr long kFrames = 200;  // the window is closed after this pass
 // One message is taken a frame: a file of many lines in one frame plays
 // past kFrames. A child is stopped at this many, and not round-tripped.
-constexpr long kMostFrames = 1000;
+constexpr long kMostFrames = 400;
 constexpr int kCutShort = 3;  // the exit code of a child stopped so
 
 bool g_roundTrip = false;

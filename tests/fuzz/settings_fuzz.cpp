@@ -81,7 +81,9 @@ void CheckWarnings(const std::vector<std::string>& warnings, size_t line_count,
         line > line_count) {
       Fail("a warning that names no line of the file: " + warning, text);
     }
-    if (warning.size() > kLongestWarning) Fail("a warning of " + std::to_string(warning.size()) + " bytes", text);
+    if (warning.size() > kLongestWarning) {
+      Fail("a warning of " + std::to_string(warning.size()) + " bytes", text);
+    }
     for (unsigned char c : warning) {
       if (c < 0x20 || c == 0x7F) Fail("a warning with a control byte: " + warning, text);
     }
