@@ -74,11 +74,13 @@ void ConsoleResize(int width, int height) {
   g_height = height;
   int line = g_cellHeight + g_externalLeading;
   int shift = (height / line - old_height / line) * line;
-  for (int y = 0; y < old_height; y++) {
+  // A window of no width (or one that had none) keeps no pixels.
+  const int kept_width = std::min(width, old_width);
+  for (int y = 0; kept_width > 0 && y < old_height; y++) {
     int ny = y + shift;
     if (ny < 0 || ny >= height) continue;
     std::memcpy(&g_pixels[static_cast<size_t>(ny) * width], &old[static_cast<size_t>(y) * old_width],
-                sizeof(uint32_t) * std::min(width, old_width));
+                sizeof(uint32_t) * kept_width);
   }
   g_state.width = width;
   g_state.height = height;
