@@ -31,6 +31,7 @@ int g_externalLeading = 0;
 
 // Draws a run of pixels with its top left at (x, y), clipped to the surface.
 void BlitRun(const std::vector<uint32_t>& run, int run_w, int run_h, int x, int y) {
+  if (g_width <= 0) return;  // a window of no width shows nothing
   for (int row = 0; row < run_h; row++) {
     int sy = y + row;
     if (sy < 0 || sy >= g_height) continue;

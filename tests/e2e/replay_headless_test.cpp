@@ -180,16 +180,17 @@ TEST_F(ReplayHeadless, ADemoWithCrLfOrCrLineEndsReplaysTheSame) {
 
 // What the writer writes, the reader reads: the numbers of every line at
 // their extremes, and motion summed in a frame to three times the most a
-// line holds. (A window of no width but some height was found by the demo
-// fuzz target: the console's resize read from an empty buffer.)
+// line holds. (A window of no width but some height, and a line printed on
+// its console, were found by the demo fuzz target: the console read from
+// and wrote to its empty buffer.)
 TEST_F(ReplayHeadless, ADemoOfInputAtItsBoundsReadsBackAndReplays) {
   std::ofstream(dir_ + "/extremes.txt")
       << "1 key down P\n2 key up P\n"
          "5 motion 900000 -900000\n5 motion 900000 -900000\n5 motion 900000 -900000\n"
          "6 motion -1000000 1000000\n6 mouse 1000000 -1000000\n7 mouse -1000000 1000000\n"
          "8 wheel -1000000\n8 wheel 1000000\n9 size 8192 16\n10 size 16 8192\n11 size 0 1931\n"
-         "11 size 0 0\n"
-         "12 size 640 480\n13 move -32768 32767\n14 move 32767 -32768\n"
+         "12 key down I\n13 key up I\n14 size 0 0\n"
+         "15 size 640 480\n16 move -32768 32767\n17 move 32767 -32768\n"
          "20 key down vk255\n21 key up vk255\n40 close\n";
   ASSERT_EQ(RunIn(dir_,
                   "--seed 4294967295 --frame-ms 60000 --input extremes.txt --record demo.txt "
