@@ -100,8 +100,8 @@ void Write(const InputEvent& event) {
       // same sum. (One motion of the window system is a screen's width at
       // most.)
       if (PendingThisFrame(Pending::kMotion) &&
-          std::labs(g_pendingMotion.x + event.x) <= kMaxMotion &&
-          std::labs(g_pendingMotion.y + event.y) <= kMaxMotion) {
+          std::llabs(g_pendingMotion.x + event.x) <= kMaxMotion &&
+          std::llabs(g_pendingMotion.y + event.y) <= kMaxMotion) {
         g_pendingMotion.x += event.x;
         g_pendingMotion.y += event.y;
         return;
