@@ -215,8 +215,11 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (y0 >= y1) return;
-  if (g_boardUseAvx2 && target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
-    RasterGouraudAvx2(t, target, y0, y1);
+  if (target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
+    if (g_boardUseAvx2)
+      RasterGouraudAvx2(t, target, y0, y1);
+    else
+      RasterGouraudSse2(t, target, y0, y1);
     return;
   }
   if (g_boardUseAvx2 && target.c32 && t.fast == kFastText && t.bilinear) {
