@@ -55,8 +55,13 @@ inline __m128i Div255x4(__m128i x) {
 }
 
 // Rounded x / 255 on 16-bit lanes from y = x + 128, for 0 <= x <= 65025:
-// the high half of y * 257, as the eight-wide loops find it.
-inline __m128i Div255FromHalfUpx8(__m128i y) { return _mm_mulhi_epu16(y, _mm_set1_epi16(257)); }
+// (y + (y >> 8)) >> 8 of Div255, which does not overflow 16 bits there
+// (the eight-wide loops take the high half of y * 257, the same number).
+// Shifts, since WebAssembly has no high half of a 16-bit product: its SSE2
+// header makes one of two widening products and a shuffle.
+inline __m128i Div255FromHalfUpx8(__m128i y) {
+  return _mm_srli_epi16(_mm_add_epi16(y, _mm_srli_epi16(y, 8)), 8);
+}
 
 // The bits of a where the mask is set, of b elsewhere (one instruction in
 // WebAssembly).
