@@ -241,8 +241,14 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
 // A screen position in 1/16 pixels, rounded to nearest (ties to even), as
 // llrint rounds, without a call into the library.
 // kept: the board's 1/16-pixel grid; which pixels an edge covers follows it.
+// (In WebAssembly the SSE2 header's conversion is a call into the library
+// with checks around it; the rounding there is one instruction.)
 static inline int64_t RoundToGrid(float v) {
+#ifdef __wasm__
+  return (int64_t)__builtin_nearbyint((double)v * 16.0);  // ties to even, in range: within the guard band
+#else
   return _mm_cvtsd_si64(_mm_set_sd((double)v * 16.0));
+#endif
 }
 
 static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaque,

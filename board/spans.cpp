@@ -35,17 +35,22 @@ inline __m128i TruncateInRange(__m128 v) {
 
 // Clamped to 0..255 and truncated per lane, NaN to 0, as ClampColour.
 // WebAssembly's own min and max (pmin, pmax) take one instruction each,
-// where the SSE2 header's take a compare and a select.
+// where the SSE2 header's take a compare and a select; and its truncation
+// guards every lane against NaN and overflow in several, which a whole
+// number from 0 to 255 does not need: its float plus 2^23 holds it in the
+// low bits, exactly.
 inline __m128i ClampToInt(__m128 v) {
 #ifdef __wasm_simd128__
-  // pmax(0, v) is 0 < v ? v : 0, pmin(255, v) is v < 255 ? v : 255.
-  v = (__m128)wasm_f32x4_pmax(wasm_f32x4_splat(0.0f), (v128_t)v);
-  v = (__m128)wasm_f32x4_pmin(wasm_f32x4_splat(255.0f), (v128_t)v);
+  // pmax(0, v) is 0 < v ? v : 0 (NaN gives 0), pmin(255, v) is v < 255 ? v : 255.
+  v128_t c = wasm_f32x4_pmax(wasm_f32x4_splat(0.0f), (v128_t)v);
+  c = wasm_f32x4_floor(wasm_f32x4_pmin(wasm_f32x4_splat(255.0f), c));
+  return (__m128i)wasm_i32x4_sub(wasm_f32x4_add(c, wasm_f32x4_splat(8388608.0f)),
+                                 wasm_i32x4_splat(0x4B000000));
 #else
   v = _mm_max_ps(v, _mm_setzero_ps());
   v = _mm_min_ps(v, _mm_set1_ps(255.0f));
-#endif
   return TruncateInRange(v);
+#endif
 }
 
 // Rounded x / 255 per 32-bit lane, for 0 <= x <= 65535.
