@@ -245,7 +245,8 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
 // with checks around it; the rounding there is one instruction.)
 static inline int64_t RoundToGrid(float v) {
 #ifdef __wasm__
-  return (int64_t)__builtin_nearbyint((double)v * 16.0);  // ties to even, in range: within the guard band
+  // Ties to even as well; within the guard band the result is in range.
+  return (int64_t)__builtin_nearbyint((double)v * 16.0);
 #else
   return _mm_cvtsd_si64(_mm_set_sd((double)v * 16.0));
 #endif

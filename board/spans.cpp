@@ -169,7 +169,8 @@ inline void WalkGroupsOfFour(const BoardTri& t, const BoardTarget& target, int y
     row(py);
     __m128i left = _mm_sub_epi32(_mm_set1_epi32(xr - xl), lanes);
     __m128 fx = _mm_add_ps(_mm_set1_ps((float)(xl - t.x0)), lanesf);
-    for (int px = xl; px < xr; px += 4, left = _mm_sub_epi32(left, four), fx = _mm_add_ps(fx, fourf))
+    for (int px = xl; px < xr;
+         px += 4, left = _mm_sub_epi32(left, four), fx = _mm_add_ps(fx, fourf))
       group(colour, depth, px, fx, _mm_castsi128_ps(_mm_cmpgt_epi32(left, _mm_setzero_si128())));
   }
 }
@@ -327,7 +328,7 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
   switch (t.fast) {
     case kFastGouraud:
     case kFastGouraudOpaque:
-      if (!target.c16) return false;  // the 32-bit buffer's are drawn a triangle at a time
+      if (!target.c16) return false;  // 32 bits: a triangle at a time
       GouraudSpan16(t, target, py, xl, xr, t.fast == kFastGouraudOpaque);
       return true;
     case kFastText:
