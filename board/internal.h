@@ -332,8 +332,10 @@ bool DrawBoardSpanFast(const BoardTri& t, const BoardTarget& target, int py, int
 // pixels.
 void BoardRowSpansAvx2(const BoardTri& t, int y0, int n, int* xl, int* xr);
 
-// Rows y0..y1-1 of a Gouraud triangle, eight pixels at a time (AVX2).
+// Rows y0..y1-1 of a Gouraud triangle into a 32-bit buffer, eight pixels
+// at a time (AVX2) or four (SSE2, and WebAssembly's SIMD).
 void RasterGouraudAvx2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
+void RasterGouraudSse2(const BoardTri& t, const BoardTarget& target, int y0, int y1);
 
 // n 32-bit words from p (colour or depth) set to value, 32 bytes a store
 // (AVX2).

@@ -215,8 +215,11 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
   }
   y0 = std::max(y0, t.y0), y1 = std::min(y1, t.y1);
   if (y0 >= y1) return;
-  if (g_boardUseAvx2 && target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
-    RasterGouraudAvx2(t, target, y0, y1);
+  if (target.c32 && (t.fast == kFastGouraud || t.fast == kFastGouraudOpaque)) {
+    if (g_boardUseAvx2)
+      RasterGouraudAvx2(t, target, y0, y1);
+    else
+      RasterGouraudSse2(t, target, y0, y1);
     return;
   }
   if (g_boardUseAvx2 && target.c32 && t.fast == kFastText && t.bilinear) {
@@ -238,8 +241,15 @@ void RasterBoardTri(const BoardTri& t, const BoardTarget& target, int y0, int y1
 // A screen position in 1/16 pixels, rounded to nearest (ties to even), as
 // llrint rounds, without a call into the library.
 // kept: the board's 1/16-pixel grid; which pixels an edge covers follows it.
+// (In WebAssembly the SSE2 header's conversion is a call into the library
+// with checks around it; the rounding there is one instruction.)
 static inline int64_t RoundToGrid(float v) {
+#ifdef __wasm__
+  // Ties to even as well; within the guard band the result is in range.
+  return (int64_t)__builtin_nearbyint((double)v * 16.0);
+#else
   return _mm_cvtsd_si64(_mm_set_sd((double)v * 16.0));
+#endif
 }
 
 static BoardFastPath ChooseFastPath(const BoardState& s, bool color16, bool opaque,

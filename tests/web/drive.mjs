@@ -11,7 +11,9 @@
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
 //   "end" (until the run ends; at most 120 s), "not-isolated" (served
-//   without the headers of cross-origin isolation).
+//   without the headers of cross-origin isolation), "profile" (the
+//   DevTools CPU profile of the whole run into profile.cpuprofile, which
+//   Chromium's DevTools open; bench/web-profile sums it up).
 // OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
@@ -54,6 +56,12 @@ try {
   page.on("console", message => fs.appendFileSync(path.join(out, "page-log.txt"), message.text() + "\n"));
   page.on("pageerror", error => fs.appendFileSync(path.join(out, "page-log.txt"), "error: " + error.message + "\n"));
   await page.evaluateOnNewDocument(() => { window.quibbletronixPassTimes = []; });
+  const profiler = steps.includes("profile") ? await page.createCDPSession() : null;
+  if (profiler) {
+    await profiler.send("Profiler.enable");
+    await profiler.send("Profiler.setSamplingInterval", { interval: 100 });
+    await profiler.send("Profiler.start");
+  }
   await page.goto(url);
   await page.waitForFunction(() => window.quibbletronix && (window.quibbletronix.frame > 0 || window.quibbletronix.ended),
                              { timeout: 60000 });
@@ -64,7 +72,7 @@ try {
   let pointer = null;  // where the mouse is, once it has moved
   for (const step of steps) {
     const [verb, ...rest] = step.split(" ");
-    if (verb === "viewport" || verb === "not-isolated") {
+    if (verb === "viewport" || verb === "not-isolated" || verb === "profile") {
       continue;
     } else if (verb === "click") {
       const [x, y] = await middle();
@@ -92,6 +100,10 @@ try {
     } else {
       throw new Error(`unknown step "${step}"`);
     }
+  }
+  if (profiler) {
+    const { profile } = await profiler.send("Profiler.stop");
+    fs.writeFileSync(path.join(out, "profile.cpuprofile"), JSON.stringify(profile));
   }
   const state = await page.evaluate(() => window.quibbletronix);
   if (state.ended) fs.writeFileSync(path.join(out, "exit-code"), String(state.exitCode));
