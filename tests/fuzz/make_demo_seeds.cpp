@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/fuzz/seed_file.h"
+
 namespace {
 
 // A game that uses every line of the scripted input.
@@ -57,12 +59,7 @@ const char* const kRefused[] = {
 };
 
 bool Write(const std::string& dir, const std::string& name, const std::string& text) {
-  std::string path = dir + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = f && std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "make_demo_seeds: cannot write %s\n", path.c_str());
-  return ok;
+  return WriteSeed("make_demo_seeds", dir, name, text.data(), text.size());
 }
 
 // The text with each LF made the given line end.

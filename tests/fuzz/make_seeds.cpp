@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fuzz/seed_file.h"
 #include "tests/pcx_header.h"
 
 namespace {
@@ -57,16 +58,7 @@ Bytes Picture(const PcxHeaderFields& s) {
 }
 
 bool Write(const std::string& dir, const char* name, const Bytes& b) {
-  std::string path = dir + "/" + name;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    std::fprintf(stderr, "make_seeds: cannot write %s\n", path.c_str());
-    return false;
-  }
-  bool ok = std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) std::fprintf(stderr, "make_seeds: cannot write %s\n", path.c_str());
-  return ok;
+  return WriteSeed("make_seeds", dir, name, b.data(), b.size());
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/fuzz/seed_file.h"
+
 namespace {
 
 const char* const kSeeds[] = {
@@ -44,14 +46,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_settings_seeds OUTDIR\n");
     return 2;
   }
+  bool ok = true;
   int number = 0;
-  for (const char* seed : kSeeds) {
-    const std::string path = std::string(argv[1]) + "/seed_" + std::to_string(number++) + ".ini";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file || std::fputs(seed, file) < 0 || std::fclose(file) != 0) {
-      std::fprintf(stderr, "make_settings_seeds: cannot write %s\n", path.c_str());
-      return 1;
-    }
+  for (const std::string seed : kSeeds) {
+    ok &= WriteSeed("make_settings_seeds", argv[1], "seed_" + std::to_string(number++) + ".ini",
+                    seed.data(), seed.size());
   }
-  return 0;
+  return ok ? 0 : 1;
 }
