@@ -41,7 +41,9 @@ class WineTest : public ::testing::Test {
     ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override {
-    std::system((std::string(kWineServer) + " --kill >/dev/null 2>&1").c_str());
+    // The next test's Wine must not meet this one's server on its way out.
+    const std::string server(kWineServer);
+    std::system((server + " --kill >/dev/null 2>&1; " + server + " --wait >/dev/null 2>&1").c_str());
     if (HasFailure())
       std::printf("The test's folder is kept: %s\n", dir_.c_str());
     else

@@ -90,8 +90,11 @@ TEST_F(WineWindow, ABusyBoardIsToldInAMessageBox) {
                        {wine_test::kWine, wine_test::kProgram});
   ASSERT_TRUE(game.started());
   // The box has the window's title too, and is the second window with it.
+  // Wine starts slowly on a busy machine: the game's window comes first,
+  // within FindWindow's half minute, and the box follows it.
+  ASSERT_FALSE(game.FindWindow().empty()) << "no window titled Quibbletronix";
   std::string windows;
-  for (int i = 0; i < 100; i++, xvfb_test::Wait(100)) {
+  for (int i = 0; i < 300; i++, xvfb_test::Wait(100)) {
     x.Run("xdotool search --name '^Quibbletronix$'", &windows);
     if (std::count(windows.begin(), windows.end(), '\n') == 2) break;
   }
