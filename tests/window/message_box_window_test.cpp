@@ -15,9 +15,10 @@ using xvfb_test::DisplayLibrariesMayLeak;
 using xvfb_test::Game;
 
 // The ids of the game window and of its message box, once both show: of
-// the two windows of that title, the box is the one without a class.
+// the two windows of that title, the box is the one without a class. As
+// long as Game::FindWindow waits: a loaded machine is slow to start a game.
 bool FindWindowAndBox(const Display& x, std::string& window, std::string& box) {
-  for (int i = 0; i < 100; i++, xvfb_test::Wait(100)) {
+  for (int i = 0; i < 300; i++, xvfb_test::Wait(100)) {
     std::string tree;
     if (x.Run("xwininfo -root -children", &tree) != 0) continue;
     window.clear();

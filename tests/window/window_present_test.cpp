@@ -95,13 +95,14 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
   ASSERT_EQ(x.Protocol("focus " + window), 0);
-  // Past frame 200 (over three seconds at 60 a second): two screenshots
-  // alike in a row.
+  // Past frame 200 (over three seconds at 60 a second): four screenshots
+  // alike in a row. Two alike can be a game held up by a loaded machine
+  // for the 300 ms between them; four are nearly a second of it.
   xvfb_test::Wait(3500);
   xvfb_test::Shot before, now;
-  for (int i = 0; i < 30; i++, xvfb_test::Wait(300)) {
+  for (int i = 0, alike = 0; i < 40 && alike < 3; i++, xvfb_test::Wait(300)) {
     now = xvfb_test::Screenshot(x, window, game.dir() + "/window.ppm");
-    if (now.ok() && before.ok() && now.rgb == before.rgb) break;
+    alike = now.ok() && before.ok() && now.rgb == before.rgb ? alike + 1 : 0;
     before = now;
   }
   x.Xdotool("key q");
