@@ -65,8 +65,11 @@ class Display {
     if (pid_ == 0) {
       close(fds[0]);
       const std::string fd = std::to_string(fds[1]);
+      // -noreset: by default the server resets when its last client goes
+      // (each xdotool a test runs), and drops a game that connected
+      // meanwhile before answering it: the game finds no display.
       execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(), "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
+             "tcp", "-noreset", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
