@@ -1,2 +1,2 @@
 #include <SDL.h>
-#include "shell/3dstart.h"
+#include <shell/winstuff.h>

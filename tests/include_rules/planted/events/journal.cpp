@@ -1,0 +1,1 @@
+#include "files/output_file.h"

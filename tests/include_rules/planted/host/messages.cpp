@@ -1,0 +1,3 @@
+#include "host/sdl/keys_sdl.h"
+#include "sdl/keys_sdl.h"
+#include "host/backend.h"

@@ -1,0 +1,2 @@
+#include <windows.h>
+#include "host/backend.h"
