@@ -56,7 +56,7 @@ execute_process(COMMAND gzip -9nc changelog WORKING_DIRECTORY "${QTX_DEB_DIR}"
                 OUTPUT_FILE "${QTX_DEB_DIR}/changelog.gz" COMMAND_ERROR_IS_FATAL ANY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
   "${CMAKE_SOURCE_DIR}/LICENSE" "${QTX_DIST_DIR}/${QTX_APP_ID}.metainfo.xml")
-install(FILES "${QTX_DEB_DIR}/copyright" "${QTX_DEB_DIR}/changelog.gz" README.md
+install(FILES "${QTX_DEB_DIR}/copyright" "${QTX_DEB_DIR}/changelog.gz" docs/manual.md
   DESTINATION ${QTX_DEB_DOC_DIR} COMPONENT deb EXCLUDE_FROM_ALL)
 
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE QTX_DEB_ARCH

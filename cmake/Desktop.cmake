@@ -60,6 +60,6 @@ install(FILES "${QTX_DIST_DIR}/${QTX_APP_ID}.metainfo.xml"
 install(DIRECTORY "${QTX_ICON_DIR}" DESTINATION ${CMAKE_INSTALL_DATADIR}/icons COMPONENT desktop)
 install(FILES "${QTX_MANUAL}.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT desktop)
 # The plain layout's own: the window's icon beside the pictures, the licence
-# beside the README (the package has its own forms of both).
+# beside the player's manual (the package has its own forms of both).
 install(FILES "${QTX_WINDOW_ICON}" DESTINATION "${CMAKE_INSTALL_DATADIR}/quibbletronix")
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -28,10 +28,10 @@ target_compile_definitions(qtx_board_tests PRIVATE
   QTX_BUILD_DATA_DIR="${QTX_BUILD_DATA_DIR}")
 
 # The zip: the program with its pictures in data/, where it looks first
-# beside itself, the README and the licence.
+# beside itself, the player's manual and the licence.
 install(TARGETS quibbletronix RUNTIME DESTINATION .)
 install(DIRECTORY "${QTX_NATIVE_PICTURES_DIR}/" DESTINATION data FILES_MATCHING PATTERN "*.pcx")
-install(FILES README.md DESTINATION .)
+install(FILES docs/manual.md DESTINATION .)
 if(EXISTS "${CMAKE_SOURCE_DIR}/LICENSE")
   install(FILES LICENSE DESTINATION .)
 endif()

@@ -1,5 +1,6 @@
-// On Linux the program starts here and hands over to WinMain once the
-// options have set up the layers.
+// The program starts here on Linux and on Windows (the browser's module
+// has its own entry, host/web/main_web.cpp) and hands over to WinMain once
+// the options have set up the layers.
 #include <cstdio>
 #include <string>
 
