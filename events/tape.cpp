@@ -96,35 +96,33 @@ void Tape::Record(InputEvent event) {
   writer_.Write(event);
 }
 
-long Tape::ReadClock(long (*read_clock)(void)) {
-  long ms = 0;
-  if (!clock_.Replace()) {
-    ms = read_clock();
-  } else {
-    ClockReading reading;
-    if (clock_.Take(reading)) {
-      if (reading.frame != frame_) {
-        WarnOutOfStep("the demo's clock reading of frame " + std::to_string(reading.frame) +
-                      " is taken at frame " + std::to_string(frame_));
-      }
-    } else {
-      // Out of readings: a killed run's demo ends here; one whose input
-      // goes on was recorded with fewer readings than this replay takes.
-      if (next_ < script_.events.size()) {
-        WarnOutOfStep("the demo has no clock reading left for frame " + std::to_string(frame_) +
-                      ", though its input goes on");
-      }
-      close_due_ = true;
+bool Tape::ReplayReading(long& ms) {
+  if (!clock_.Replace()) return false;
+  ClockReading reading;
+  if (clock_.Take(reading)) {
+    if (reading.frame != frame_) {
+      WarnOutOfStep("the demo's clock reading of frame " + std::to_string(reading.frame) +
+                    " is taken at frame " + std::to_string(frame_));
     }
-    ms = reading.ms;
+  } else {
+    // Out of readings: a killed run's demo ends here; one whose input goes
+    // on was recorded with fewer readings than this replay takes.
+    if (next_ < script_.events.size()) {
+      WarnOutOfStep("the demo has no clock reading left for frame " + std::to_string(frame_) +
+                    ", though its input goes on");
+    }
+    close_due_ = true;
   }
-  if (writer_.IsRecording()) {
-    InputEvent line;
-    line.kind = EventKind::kClock;
-    line.frame = frame_;
-    line.x = ms;
-    writer_.Write(line);
-    writer_.Flush();  // once a frame: a run that is killed keeps its demo
-  }
-  return ms;
+  ms = reading.ms;
+  return true;
+}
+
+void Tape::RecordReading(long ms) {
+  if (!writer_.IsRecording()) return;
+  InputEvent line;
+  line.kind = EventKind::kClock;
+  line.frame = frame_;
+  line.x = ms;
+  writer_.Write(line);
+  writer_.Flush();  // once a frame: a run that is killed keeps its demo
 }

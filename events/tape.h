@@ -63,9 +63,11 @@ class Tape {
 
   // --- The clock ---
 
-  // A reading of the millisecond clock: the demo's next one while a demo
-  // plays, else read_clock's; recorded.
-  long ReadClock(long (*read_clock)(void));
+  // While a demo plays, its next reading of the millisecond clock, in
+  // place of the clock's own: false when none plays.
+  bool ReplayReading(long& ms);
+  // The reading the game takes, written to the demo.
+  void RecordReading(long ms);
 
  private:
   void WarnOutOfStep(const std::string& what);
