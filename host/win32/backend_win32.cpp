@@ -331,6 +331,7 @@ void DestroyTheWindow(void) {
   HWND window = g_window;
   g_window = nullptr;  // what it sends while it goes is no longer the game's
   if (window) DestroyWindow(window);
+  g_events.clear();
 }
 
 void Finish(void) {
