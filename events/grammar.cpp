@@ -3,7 +3,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <sstream>
 #include <vector>
 
@@ -102,7 +104,8 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     e.kind = verb == "mouse" ? EventKind::kMouse : EventKind::kMotion;
     if (w.size() != 4 || !Number(w[2], -kMaxMotion, kMaxMotion, e.x) ||
         !Number(w[3], -kMaxMotion, kMaxMotion, e.y)) {
-      why = "expected \"" + verb + " DX DY\" with two whole numbers";
+      why = "expected \"" + verb + " DX DY\" with two whole numbers from " +
+            std::to_string(-kMaxMotion) + " to " + std::to_string(kMaxMotion);
       return false;
     }
     return true;
@@ -110,7 +113,8 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
   if (verb == "wheel") {
     e.kind = EventKind::kWheel;
     if (w.size() == 3 && Number(w[2], -kMaxMotion, kMaxMotion, e.x)) return true;
-    why = "expected \"wheel N\" with a whole number";
+    why = "expected \"wheel N\" with a whole number from " + std::to_string(-kMaxMotion) +
+          " to " + std::to_string(kMaxMotion);
     return false;
   }
   if (verb == "size" || verb == "move") {
@@ -168,6 +172,36 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
   return false;
 }
 }  // namespace
+
+void KeepWithinLines(InputEvent& e) {
+  auto within = [](long long& value, long long bound) {
+    value = std::clamp<long long>(value, -bound, bound);
+  };
+  switch (e.kind) {
+    case EventKind::kMouse:
+    case EventKind::kMotion:
+      within(e.x, kMaxMotion);
+      within(e.y, kMaxMotion);
+      return;
+    case EventKind::kWheel:
+      within(e.x, kMaxMotion);
+      return;
+    case EventKind::kSize:
+      e.x = std::clamp<long long>(e.x, 0, kMaxSize);
+      e.y = std::clamp<long long>(e.y, 0, kMaxSize);
+      return;
+    case EventKind::kMove:
+      // The message's signed words, as the window procedure reads them.
+      e.x = static_cast<int16_t>(e.x);
+      e.y = static_cast<int16_t>(e.y);
+      return;
+    case EventKind::kPadAxis:
+      within(e.x, kPadMostValue);
+      return;
+    default:
+      return;
+  }
+}
 
 std::vector<std::string> SplitScriptLines(const std::string& text, bool& last_unended) {
   std::vector<std::string> lines;

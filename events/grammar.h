@@ -39,6 +39,12 @@ constexpr long kMaxSize = 8192;       // size: each side, the largest window --s
 // where the game's arithmetic on the time could overflow.
 constexpr long kMaxClock = 2147483647;
 
+// Brings an event of the window system within the bounds of its line, as
+// the game then takes it, so that what a run took its demo can hold: a
+// size's sides to 0..kMaxSize, a position to the message's signed 16-bit
+// words, a count to its bound, a stick's value to kPadMostValue.
+void KeepWithinLines(InputEvent& event);
+
 // The lines of a text, without their line ends (LF, CR LF, a lone CR: an
 // old Mac editor's). last_unended: the last line has none.
 std::vector<std::string> SplitScriptLines(const std::string& text, bool& last_unended);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "board/display_port.h"
 #include "events/event.h"
@@ -27,8 +28,8 @@ struct Backend {
   void (*show_window)(int& width, int& height, int& x, int& y);
   void (*destroy_window)(void);
   // Takes the window system's pending events, waiting up to wait_ms for a
-  // first one, and hands each on to `put` as an input event, in order.
-  void (*pump_events)(int wait_ms, void (*put)(const InputEvent& event));
+  // first one, and appends each to `events` as an input event, in order.
+  void (*pump_events)(int wait_ms, std::vector<InputEvent>& events);
   // The console's pixels (0x00RRGGBB rows, top first) are what the window
   // shows; `changed`: they changed since the last call.
   void (*show_console)(const uint32_t* pixels, int width, int height, bool changed);

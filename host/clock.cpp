@@ -3,7 +3,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "events/journal.h"
+#include "events/tape.h"
 
 namespace {
 long g_step = -1;
@@ -30,7 +30,12 @@ long ReadRunClock(void) {
 namespace qrt {
 // A demo being replayed has every reading of its recorded run; a run being
 // recorded writes each of its own.
-long clock(void) { return ReadInputClock(ReadRunClock); }
+long clock(void) {
+  long ms = 0;
+  if (!InputTape().ReplayReading(ms)) ms = ReadRunClock();
+  InputTape().RecordReading(ms);
+  return ms;
+}
 long time(void) { return static_cast<long>(std::time(nullptr)); }
 void SetVirtualClock(long step_ms) {
   g_step = step_ms;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "events/grammar.h"
+#include "events/motion_sum.h"
 #include "host/host.h"
 
 
@@ -158,9 +159,7 @@ class SysMouse final : public IDirectInputDeviceA {
   }
 
   void Gather(long dx, long dy) {
-    if (!acquired_) return;
-    gathered_x_ += dx;
-    gathered_y_ += dy;
+    if (acquired_) gathered_.Add(dx, dy);
   }
 
   void LoseForeground() {
@@ -195,9 +194,9 @@ class SysMouse final : public IDirectInputDeviceA {
   }
 
   void ReportGatheredMotion() {
-    if (gathered_x_ != 0) Push(DIMOFS_X, static_cast<DWORD>(gathered_x_));
-    if (gathered_y_ != 0) Push(DIMOFS_Y, static_cast<DWORD>(gathered_y_));
-    gathered_x_ = gathered_y_ = 0;
+    if (gathered_.x != 0) Push(DIMOFS_X, static_cast<DWORD>(MotionSum::Reported(gathered_.x)));
+    if (gathered_.y != 0) Push(DIMOFS_Y, static_cast<DWORD>(MotionSum::Reported(gathered_.y)));
+    gathered_ = MotionSum();
   }
 
   // Past the buffer's size the surplus is lost and the next read says so.
@@ -220,7 +219,7 @@ class SysMouse final : public IDirectInputDeviceA {
     count_ = 0;
     overflowed_ = false;
     queued_buttons_ = delivered_buttons_;
-    gathered_x_ = gathered_y_ = 0;
+    gathered_ = MotionSum();
   }
 
   bool format_set_ = false;
@@ -234,7 +233,7 @@ class SysMouse final : public IDirectInputDeviceA {
   DWORD head_ = 0, count_ = 0;
   bool overflowed_ = false;
   DWORD sequence_ = 0;
-  long gathered_x_ = 0, gathered_y_ = 0;  // pointer motion not yet reported
+  MotionSum gathered_;  // pointer motion not yet reported
   unsigned delivered_buttons_ = 0;  // the button states the reader has been given
   unsigned queued_buttons_ = 0;     // the same once the buffer is drained
 };

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "host/backend.h"
 #include "host/dinput.h"
 #include "host/pad.h"
 #include "host/host.h"
-#include "events/journal.h"
+#include "events/grammar.h"
+#include "events/tape.h"
 #include "host/win32.h"
 #include "host/window_layer.h"
 
@@ -95,12 +97,12 @@ bool TakeInputEvent(InputEvent& e) {
     case EventKind::kKey:
       return PostKeyEvent(e.code, e.down);
     case EventKind::kMouse:
-      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
+      if (!InputTape().Replaying() && !AdjustMotion(e)) return false;
       if (e.x != 0) DiQueueEvent(DIMOFS_X, static_cast<long>(e.x));
       if (e.y != 0) DiQueueEvent(DIMOFS_Y, static_cast<long>(e.y));
       break;
     case EventKind::kMotion:
-      if (!DemoIsPlaying() && !AdjustMotion(e)) return false;
+      if (!InputTape().Replaying() && !AdjustMotion(e)) return false;
       DiQueueMotion(static_cast<long>(e.x), static_cast<long>(e.y));
       break;
     case EventKind::kWheel:
@@ -127,7 +129,7 @@ bool TakeInputEvent(InputEvent& e) {
     case EventKind::kPadButton:
       return PadQueueButton(e.code, e.down);
     case EventKind::kPadAxis:
-      if (!DemoIsPlaying()) e.x = PadAdjustAxis(e.code, e.x);
+      if (!InputTape().Replaying()) e.x = PadAdjustAxis(e.code, e.x);
       return PadQueueAxis(e.code, e.x);
     case EventKind::kClock:
     case EventKind::kSeed:
@@ -170,8 +172,7 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
   g_passes = 0;
   g_exists = true;
   g_focus = false;
-  SetInputSink(TakeInputEvent);
-  RestartFrames();
+  InputTape().RestartFrames();
   int width = g_platformConfig.client_width, height = g_platformConfig.client_height;
   std::string error;
   if (!Platform().create_window(window_name, width, height, error)) {
@@ -219,28 +220,60 @@ BOOL DestroyWindow(HWND) {
 HICON LoadIconA(HINSTANCE, LPCSTR) { return nullptr; }
 HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 
+namespace {
+// An input reaches the game; what the game took goes onto the tape, as it
+// took it.
+void Take(InputEvent event) {
+  if (TakeInputEvent(event)) InputTape().Record(event);
+}
+
+// Every input of one message pump, the one way it goes: from the tape (the
+// script's events, or a demo's) and from the window system to the game,
+// and what the game took onto the tape.
+void PumpInput(long frame) {
+  Tape& tape = InputTape();
+  for (const InputEvent& event : tape.EventsOf(frame)) Take(event);
+  // With no 3D display up nothing animates: wait a little for events
+  // instead of spinning.
+  const bool idle = g_queue.empty() && !DisplayIsOpen();
+  std::vector<InputEvent> pumped;
+  Platform().pump_events(idle ? 10 : 0, pumped);
+  for (InputEvent& event : pumped) {
+    if (!tape.Admits(event)) continue;  // a demo plays: the player's input is left out
+    KeepWithinLines(event);
+    Take(event);
+  }
+  std::string why;
+  if (!PlatformFault(why) && Platform().lost(why)) {
+    FailPlatform(why);
+    // The run ends in this pump, before its frame: so does the demo's
+    // replay, which the close of this frame after the last reading tells.
+    InputEvent close;
+    close.kind = EventKind::kClose;
+    tape.Record(close);
+  }
+  // The pointer is the game's while the mouse device is acquired and the
+  // 3D display is up and no demo plays; otherwise the player has it back.
+  Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
+                             !tape.Replaying());
+  ShowConsoleIfShown();
+  if (frame == g_platformConfig.close_after_frames) {
+    InputEvent close;
+    close.kind = EventKind::kClose;
+    Take(close);
+  }
+  // The demo's run ended here: nothing more of this pump reaches the game.
+  if (tape.RunEndsHere()) {
+    g_queue.clear();
+    PostQuitMessage(0);
+  }
+  tape.EndFrame();
+}
+}  // namespace
+
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT) {
   long pass = g_passes++;
-  if (g_exists) {
-    BeginInputFrame(pass);
-    // With no 3D display up nothing animates: wait a little for events
-    // instead of spinning.
-    bool idle = g_queue.empty() && !DisplayIsOpen();
-    Platform().pump_events(idle ? 10 : 0, PutInput);
-    std::string why;
-    if (Platform().lost(why)) FailPlatform(why);
-    // The pointer is the game's while the mouse device is acquired and the
-    // 3D display is up and no demo plays; otherwise the player has it back.
-    Platform().capture_pointer(g_exists && DiIsAcquired() && DisplayIsActive() && g_focus &&
-                               !DemoIsPlaying());
-    ShowConsoleIfShown();
-    if (pass == g_platformConfig.close_after_frames) {
-      InputEvent close;
-      close.kind = EventKind::kClose;
-      PutInput(close);
-    }
-    EndInputFrame();
-  }
+  if (g_exists) PumpInput(pass);
   std::string fault;
   // A lost window system ends the run before anything else is handled.
   if (PlatformFault(fault)) g_queue.clear();

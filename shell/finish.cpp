@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "events/journal.h"
+#include "events/tape.h"
 #include "host/host.h"
 #include "shell/options.h"
 #include "shell/trace.h"
@@ -24,7 +24,7 @@ int FinishRun(int code) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;
   }
-  if (!StopRecording(message)) {
+  if (!InputTape().StopRecording(message)) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;
   }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "events/journal.h"
+#include "events/tape.h"
 #include "events/whole_number.h"
 #include "files/file_identity.h"
 #include "files/input_file.h"
@@ -220,7 +220,7 @@ bool LoadInputFile(const std::string& path, std::string& error) {
   }
   // The reason of a bad line quotes the line's words: shown bounded and
   // printable.
-  if (!ParseScript(text, path, error)) {
+  if (!InputTape().Load(text, path, error)) {
     error = files::Printable(error, 400);
     return false;
   }
@@ -236,7 +236,7 @@ int ParseOptions(int argc, char** argv) {
   g_boardConfig.followDisplay = true;  // the window's own size, unless --scale
   g_mouseFailStep = 0;
   qrt::SetVirtualClock(-1);
-  StopRecording();
+  InputTape().StopRecording();
   ReadSettings(argc, argv);
   std::string data_dir, trace_file, input_file, record_file;
   bool config_given = false, no_config = false;
@@ -366,7 +366,7 @@ int ParseOptions(int argc, char** argv) {
   std::string clash = FindFileClash(input_file, outputs);
   if (!clash.empty()) return Fail(clash);
 
-  ClearScript();
+  InputTape().Clear();
   if (!input_file.empty()) {
     if (!LoadInputFile(input_file, error)) return Fail(error);
     g_platformConfig.input_file = input_file;
@@ -374,7 +374,7 @@ int ParseOptions(int argc, char** argv) {
   // A demo replays with the seed it was recorded with; a recording keeps
   // the seed it starts with.
   unsigned demo_seed = 0;
-  if (DemoSeed(demo_seed)) {
+  if (InputTape().Seed(demo_seed)) {
     if (g_options.seeded && g_options.seed != demo_seed) {
       return Fail("--seed " + std::to_string(g_options.seed) + " differs from the seed " +
                   std::to_string(demo_seed) + " of the demo " + Quoted(input_file));
@@ -407,7 +407,8 @@ const std::vector<std::string>& SettingsWarnings(void) { return g_settingsFile.w
 
 void SaveChangedSettings(void) {
   // A replay and a headless run change nothing the player chose.
-  if (!g_settingsUsed || !g_settingsFile.writable || g_platformConfig.headless || DemoIsPlaying()) {
+  if (!g_settingsUsed || !g_settingsFile.writable || g_platformConfig.headless ||
+      InputTape().Replaying()) {
     return;
   }
   const WindowPlacement shown = WindowPlacementShown(), now = WindowPlacementNow();
@@ -432,5 +433,6 @@ void SaveChangedSettings(void) {
 
 bool StartAskedRecording(std::string& error) {
   if (g_options.record_file.empty()) return true;
-  return StartRecording(g_options.record_file, g_options.seed, g_options.record_how, error);
+  return InputTape().StartRecording(g_options.record_file, g_options.seed, g_options.record_how,
+                                    error);
 }

@@ -12,7 +12,7 @@ bool CreateWindow(const char*, int, int, std::string&) { return true; }
 // The window is where the options placed it: at (0, 0), the size asked for.
 void ShowWindow(int&, int&, int& x, int& y) { x = y = 0; }
 void DestroyWindow(void) {}
-void PumpEvents(int, void (*)(const InputEvent&)) {}
+void PumpEvents(int, std::vector<InputEvent>&) {}
 void ShowConsole(const uint32_t*, int, int, bool) {}
 void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const FitRect&, const DisplayRect*, int) {}
 bool DrawableSize(int&, int&, int&, int&) { return false; }

@@ -34,7 +34,7 @@
 namespace {
 
 SDL_Window* g_window = nullptr;
-void (*g_put)(const InputEvent&) = nullptr;  // where the pump hands its events
+std::vector<InputEvent> g_events;  // the input of the pump under way
 SDL_Surface* g_scaled = nullptr;  // a picture on its way to being scaled
 bool g_showingFrame = false;     // what the window showed last
 bool g_mustRedraw = true;
@@ -109,7 +109,7 @@ void Put(EventKind kind, long x = 0, long y = 0) {
   event.kind = kind;
   event.x = x;
   event.y = y;
-  g_put(event);
+  g_events.push_back(event);
 }
 
 void NoteClientSize(void) {
@@ -140,7 +140,7 @@ void PutFocus(bool gained) {
   event.kind = EventKind::kFocus;
   event.down = gained;
   event.held = ButtonsDown();
-  g_put(event);
+  g_events.push_back(event);
 }
 
 void HandleKey(const SDL_KeyboardEvent& key) {
@@ -154,7 +154,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   event.kind = EventKind::kKey;
   event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
   event.down = down;
-  g_put(event);
+  g_events.push_back(event);
 }
 
 // The mouse device's button number of an SDL button; -1 for none.
@@ -170,7 +170,7 @@ int ButtonNumber(Uint8 button) {
 
 void HandleEvent(const SDL_Event& e) {
   if (IsPadEvent(e)) {
-    HandlePadEvent(e, g_put);
+    HandlePadEvent(e, g_events);
     return;
   }
   switch (e.type) {
@@ -191,7 +191,7 @@ void HandleEvent(const SDL_Event& e) {
         event.kind = EventKind::kButton;
         event.code = ButtonNumber(e.button.button);
         event.down = e.button.state == SDL_PRESSED;
-        g_put(event);
+        g_events.push_back(event);
       }
       break;
     case SDL_MOUSEWHEEL:
@@ -421,9 +421,8 @@ void DropReleasesBeforeFocusLoss(std::vector<PumpedEvent>& events) {
   }
 }
 
-void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
+void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   if (!g_window) return;
-  g_put = put;
   static std::vector<PumpedEvent> events;
   events.clear();
   // A system message comes just before the event SDL makes of it (and is
@@ -444,6 +443,8 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   DropReleasesBeforeFocusLoss(events);
   for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
   if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
+  input.insert(input.end(), g_events.begin(), g_events.end());
+  g_events.clear();
 }
 
 void CapturePointer(bool captured) {

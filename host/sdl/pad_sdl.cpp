@@ -39,22 +39,22 @@ void OpenFirstPad(void) {
   }
 }
 
-void PutButton(void (*put)(const InputEvent&), int button, bool down) {
+void PutButton(std::vector<InputEvent>& events, int button, bool down) {
   if (button < 0) return;
   InputEvent event;
   event.kind = EventKind::kPadButton;
   event.code = button;
   event.down = down;
-  put(event);
+  events.push_back(event);
 }
 
-void PutAxis(void (*put)(const InputEvent&), int axis, long value) {
+void PutAxis(std::vector<InputEvent>& events, int axis, long value) {
   if (axis < 0) return;
   InputEvent event;
   event.kind = EventKind::kPadAxis;
   event.code = axis;
   event.x = value;
-  put(event);
+  events.push_back(event);
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ bool IsPadEvent(const SDL_Event& e) {
   return e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED;
 }
 
-void HandlePadEvent(const SDL_Event& e, void (*put)(const InputEvent&)) {
+void HandlePadEvent(const SDL_Event& e, std::vector<InputEvent>& events) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
       OpenFirstPad();
@@ -79,18 +79,18 @@ void HandlePadEvent(const SDL_Event& e, void (*put)(const InputEvent&)) {
       g_pad = nullptr;
       // Nothing stays held by a pad that is gone (what was not held does
       // not reach the game).
-      for (int button = 0; button < kPadButtons; button++) PutButton(put, button, false);
-      for (int axis = 0; axis < kPadAxes; axis++) PutAxis(put, axis, 0);
+      for (int button = 0; button < kPadButtons; button++) PutButton(events, button, false);
+      for (int axis = 0; axis < kPadAxes; axis++) PutAxis(events, axis, 0);
       OpenFirstPad();
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (IsOurs(e.cbutton.which)) {
-        PutButton(put, ButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+        PutButton(events, ButtonOf(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
       }
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (IsOurs(e.caxis.which)) PutAxis(put, AxisOf(e.caxis.axis), e.caxis.value);
+      if (IsOurs(e.caxis.which)) PutAxis(events, AxisOf(e.caxis.axis), e.caxis.value);
       break;
     default:
       break;

@@ -4,6 +4,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <vector>
+
 #include "events/event.h"
 
 // Opens the game-controller part of SDL; without it the game is played
@@ -12,6 +14,6 @@ void StartPads(void);
 // Whether the event is one of the game controllers'.
 bool IsPadEvent(const SDL_Event& e);
 // Takes a game controller's event: a controller plugged in or out, or a
-// button or axis of the one in use, handed on to `put`. A controller that
+// button or axis of the one in use, appended to `events`. A controller that
 // goes lets go of its buttons and sticks first.
-void HandlePadEvent(const SDL_Event& e, void (*put)(const InputEvent& event));
+void HandlePadEvent(const SDL_Event& e, std::vector<InputEvent>& events);

@@ -17,7 +17,6 @@
 #include <emscripten/html5.h>
 
 #include <chrono>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,7 @@
 namespace {
 const char kCanvas[] = "#screen";
 
-std::deque<InputEvent> g_events;  // as they came, until the next pump
+std::vector<InputEvent> g_events;  // as they came, until the next pump
 bool g_window = false;
 bool g_focus = true;      // the page's focus with the pointer lock, as the window's focus
 bool g_locked = false;    // the canvas holds the pointer lock
@@ -294,18 +293,15 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   x = y = 0;
 }
 
-void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
+void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   NotePass();
   if (!g_window) return;
   if (wait_ms > 0 && g_events.empty()) {
     emscripten_sleep(wait_ms);
     g_lastYield = PassClock::now();
   }
-  while (!g_events.empty() && g_window) {
-    InputEvent e = g_events.front();
-    g_events.pop_front();
-    put(e);
-  }
+  input.insert(input.end(), g_events.begin(), g_events.end());
+  g_events.clear();
 }
 
 // The pointer lock needs a click: a game that wants the pointer gets it
@@ -371,7 +367,7 @@ WindowPlacement Placement(bool) { return WindowPlacement(); }
 
 // Headless in the page: the window, console and display in memory, as
 // natively, but the page is still handed back now and then.
-void PumpHeadless(int, void (*)(const InputEvent&)) { NotePass(); }
+void PumpHeadless(int, std::vector<InputEvent>&) { NotePass(); }
 }  // namespace
 
 const Backend& WebBackend(void) {

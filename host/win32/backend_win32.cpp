@@ -30,7 +30,11 @@ const char kClassName[] = "QuibbletronixWindow";
 const int kMinClientW = 160, kMinClientH = 120;
 
 HWND g_window = nullptr;
-void (*g_put)(const InputEvent&) = nullptr;  // where the pump hands its events
+// The input of the window procedure until the next pump hands it on; none
+// before the first pump (the layer above tells the game of the window's
+// making and showing itself).
+std::vector<InputEvent> g_events;
+bool g_pumped = false;
 bool g_showing = false;       // inside the making and showing of the window
 bool g_shown = false;
 bool g_showingFrame = false;  // what the window showed last
@@ -77,14 +81,14 @@ void NotePlacement(void) {
 }
 
 void Put(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
-  if (!g_put) return;
+  if (!g_pumped) return;
   InputEvent event;
   event.kind = kind;
   event.x = x;
   event.y = y;
   event.code = code;
   event.down = down;
-  g_put(event);
+  g_events.push_back(event);
 }
 
 unsigned ButtonsDown(void) {
@@ -96,12 +100,12 @@ unsigned ButtonsDown(void) {
 }
 
 void PutFocus(bool gained) {
-  if (!g_put) return;
+  if (!g_pumped) return;
   InputEvent event;
   event.kind = EventKind::kFocus;
   event.down = gained;
   event.held = ButtonsDown();
-  g_put(event);
+  g_events.push_back(event);
 }
 
 void NoteClientSize(void) {
@@ -327,6 +331,7 @@ void DestroyTheWindow(void) {
   HWND window = g_window;
   g_window = nullptr;  // what it sends while it goes is no longer the game's
   if (window) DestroyWindow(window);
+  g_events.clear();
 }
 
 void Finish(void) {
@@ -387,13 +392,17 @@ void ShowTheWindow(int& width, int& height, int& x, int& y) {
   y = g_lastY = origin.y;
 }
 
-void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
+void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   if (!g_window) return;
-  g_put = put;
-  if (wait_ms > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
+  g_pumped = true;
+  if (wait_ms > 0 && g_events.empty()) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, wait_ms, QS_ALLINPUT);
+  }
   MSG msg;
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  input.insert(input.end(), g_events.begin(), g_events.end());
+  g_events.clear();
 }
 
 void CapturePointer(bool captured) {

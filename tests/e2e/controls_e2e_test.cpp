@@ -47,6 +47,21 @@ TEST(ControlsEndToEnd, MouseLinesMoveThePaddleOnlyWhileRunning) {
   EXPECT_EQ(run.frames[11]["cam_yaw"], 45) << "the camera stays put";
 }
 
+// Pointer motion of a frame is summed by the device; a sum past what its
+// 32-bit count holds is held at the largest count, not wrapped over to the
+// other side, on every build.
+TEST(ControlsEndToEnd, ASummedMotionPastTheLargestCountStaysOnItsSide) {
+  for (int lines : {2147, 2148, 4000}) {
+    std::string script = "3 key down p\n4 key up p\n";
+    for (int i = 0; i < lines; i++) script += "6 motion 1000000 -1000000\n";
+    GameRun run = RunGame(script, 8);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    ASSERT_GE(run.frames.size(), 8u);
+    EXPECT_EQ(run.frames[7]["paddle_x"], 56) << lines << " lines";
+    EXPECT_EQ(run.frames[7]["paddle_y"], 56) << lines << " lines";
+  }
+}
+
 TEST(ControlsEndToEnd, TheRightButtonSteersTheCameraEvenWhilePaused) {
   GameRun run = RunGame(
       "2 button down right\n"

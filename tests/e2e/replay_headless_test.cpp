@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "events/journal.h"
+#include "events/tape.h"
 #include "events/grammar.h"  // the key names the demo writes
 #include "events/key_codes.h"
 #include "tests/shell_run.h"
@@ -298,21 +298,21 @@ TEST(ReplayFocus, ButtonsHeldAtAFocusChangeComeFromTheLine) {
 TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
   std::string error;
   ASSERT_TRUE(
-      ParseScript("0 seed 4294967295\n0 clock 0\n0 clock 0\n5 focus in held left x1\n"
+      InputTape().Load("0 seed 4294967295\n0 clock 0\n0 clock 0\n5 focus in held left x1\n"
                   "5 focus in held none\n5 size 640 480\n5 move -10 -20\n5 wheel -120\n"
                   "5 motion 3 -4\n5 button down x1\n5 key down Num7\n5 key down vk200\n"
                   "7 clock 31\n",
                   "demo.txt", error))
       << error;
   unsigned seed = 0;
-  EXPECT_TRUE(DemoSeed(seed));
+  EXPECT_TRUE(InputTape().Seed(seed));
   EXPECT_EQ(seed, 4294967295u);
-  EXPECT_TRUE(DemoIsPlaying());
-  ClearScript();
-  EXPECT_FALSE(DemoIsPlaying());
-  EXPECT_FALSE(DemoSeed(seed));
-  ASSERT_TRUE(ParseScript("0 seed 3\n4 key down P\n", "seeded.txt", error));
-  EXPECT_FALSE(DemoIsPlaying()) << "a seed alone is no demo: the clock stays the run's own";
+  EXPECT_TRUE(InputTape().Replaying());
+  InputTape().Clear();
+  EXPECT_FALSE(InputTape().Replaying());
+  EXPECT_FALSE(InputTape().Seed(seed));
+  ASSERT_TRUE(InputTape().Load("0 seed 3\n4 key down P\n", "seeded.txt", error));
+  EXPECT_FALSE(InputTape().Replaying()) << "a seed alone is no demo: the clock stays the run's own";
 
   const struct {
     const char* text;
@@ -340,10 +340,10 @@ TEST(ReplayLines, TheDemoLinesAreReadAndBadOnesRefusedWithTheirLine) {
   };
   for (const auto& c : kBad) {
     error.clear();
-    EXPECT_FALSE(ParseScript(std::string(c.text) + "\n", "demo.txt", error)) << c.text;
+    EXPECT_FALSE(InputTape().Load(std::string(c.text) + "\n", "demo.txt", error)) << c.text;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
   }
-  ClearScript();
+  InputTape().Clear();
 }
 
 // Every key code the window can send is written under a name that reads

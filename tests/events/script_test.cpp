@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "events/journal.h"
+#include "events/tape.h"
 
 namespace {
 
 TEST(ShellScript, EveryKindOfEventIsRead) {
   std::string error;
-  EXPECT_TRUE(ParseScript(
+  EXPECT_TRUE(InputTape().Load(
       "# a comment line\n"
       "\n"
       "0 key down f12\n"
@@ -26,7 +26,7 @@ TEST(ShellScript, EveryKindOfEventIsRead) {
       "9 close\n",
       "good.txt", error))
       << error;
-  ClearScript();
+  InputTape().Clear();
 }
 
 TEST(ShellScript, ABadLineIsNamedByItsNumber) {
@@ -40,11 +40,16 @@ TEST(ShellScript, ABadLineIsNamedByItsNumber) {
       {"1 mouse a b", "mouse DX DY"},    {"1 button down thumb", "button"},
       {"1 focus", "focus"},              {"1 close now", "close"},
       {"1 jump", "unknown event"},       {"1", "event must follow"},
+      // A number out of bounds is told the bounds.
+      {"1 motion 0 -1000001", "\"motion DX DY\" with two whole numbers from -1000000 to 1000000"},
+      {"1 mouse 1000001 0", "\"mouse DX DY\" with two whole numbers from -1000000 to 1000000"},
+      {"1 wheel -1000001", "\"wheel N\" with a whole number from -1000000 to 1000000"},
+      {"1 size 8193 2", "\"size W H\" with two whole numbers from 0 to 8192"},
   };
   for (const auto& c : cases) {
     std::string error;
     std::string text = std::string("0 key down P\n# fine so far\n") + c.line + "\n5 close\n";
-    EXPECT_FALSE(ParseScript(text, "input.txt", error)) << c.line;
+    EXPECT_FALSE(InputTape().Load(text, "input.txt", error)) << c.line;
     EXPECT_EQ(error.rfind("input.txt:3: ", 0), 0u) << c.line << " -> " << error;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << " -> " << error;
   }

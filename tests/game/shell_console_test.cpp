@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "events/journal.h"
+#include "events/tape.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
@@ -21,7 +21,7 @@ class ShellConsole : public ::testing::Test {
     g_platformConfig = PlatformConfig();
     g_platformConfig.headless = true;
     g_platformConfig.client_height = 300;
-    ClearScript();
+    InputTape().Clear();
     std::string error;
     ASSERT_TRUE(PlatformStart(error)) << error;
     for (int& k : keys) k = 0;

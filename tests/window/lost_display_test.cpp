@@ -1,10 +1,12 @@
 // A display that goes away under the game in its 3D view: the server ends,
 // or the window is force-quit (the server drops the game's connection).
 // The run ends at once with one message and exit code 1, its trace, demo
-// and screenshot written up to the last whole frame.
+// and screenshot written up to the last whole frame; the demo replays to
+// the same trace and last frame.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "tests/split_lines.h"
@@ -54,9 +56,27 @@ TEST_P(LostDisplay, EndsTheRunAtOnceWithOneMessageAndEveryOutputWritten) {
   const std::string demo = shell_test::ReadFile(game.dir() + "/demo.txt");
   ASSERT_FALSE(demo.empty());
   EXPECT_EQ(demo.back(), '\n');
-  EXPECT_NE(SplitLines(demo).back().find(" clock "), std::string::npos)
-      << "the last frame's clock reading";
-  EXPECT_EQ(shell_test::ReadFile(game.dir() + "/shot.png").substr(1, 3), "PNG");
+  // The last frame's clock reading, then the close of the pump that found
+  // the display gone, which ends the replay there.
+  const std::vector<std::string> lines = SplitLines(demo);
+  ASSERT_GE(lines.size(), 2u);
+  const std::string& reading = lines[lines.size() - 2];
+  ASSERT_NE(reading.find(" clock "), std::string::npos) << "the last frame's clock reading";
+  EXPECT_EQ(lines.back(), std::to_string(std::stol(reading) + 1) + " close");
+  const std::string shot = shell_test::ReadFile(game.dir() + "/shot.png");
+  EXPECT_EQ(shot.substr(1, 3), "PNG");
+
+  // The demo ends where the run ended: replayed, the same frames to the
+  // same last frame.
+  const std::string command = "cd '" + game.dir() + "' && timeout 120 '" QTX_BINARY
+                              "' --headless --input demo.txt --trace replay.tsv "
+                              "--screenshot replay.png > /dev/null 2> replay-err.txt";
+  ASSERT_EQ(std::system(command.c_str()), 0) << shell_test::ReadFile(game.dir() + "/replay-err.txt");
+  EXPECT_TRUE(trace == shell_test::ReadFile(game.dir() + "/replay.tsv"))
+      << "the replay's trace differs: " << SplitLines(trace).size() << " lines recorded, "
+      << SplitLines(shell_test::ReadFile(game.dir() + "/replay.tsv")).size() << " replayed";
+  EXPECT_TRUE(shot == shell_test::ReadFile(game.dir() + "/replay.png"))
+      << "the replay's last frame differs";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LostDisplay,
