@@ -1,8 +1,10 @@
 // Bad input to the real program, the rows of the README's "Bad input" table
 // that the shell's and the text's own tests do not already show: pictures
 // that cannot be read, a folder given as the input file, a working folder
-// that cannot be written, and an X server that is not there.
+// that cannot be written, echoed text with controls or bytes that are not
+// UTF-8, and an X server that is not there.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/game/pcx_fixture.h"
@@ -81,6 +83,34 @@ TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
   auto frames = shell_test::ParseTrace(shell_test::ReadFile("trace.tsv"), header);
   ASSERT_EQ(frames.size(), 31u);
   EXPECT_EQ(frames.back()["in_play"], 144);
+}
+
+// Echoed text reaches standard error with the C1 controls (which a
+// terminal acts on as it does on ESC) and the bytes that are not UTF-8
+// escaped, from the settings file, an option's value and a file's name.
+TEST_F(BadInput, EchoedTextShowsC1ControlsAndBytesThatAreNotUtf8Escaped) {
+  std::ofstream("c1.ini") << "scale = \xc2\x9b" "31mRED\n";
+  const struct {
+    const char* options;
+    int code;
+    const char* shown;  // part of the one line on standard error
+  } cases[] = {
+      {"--headless --frames 1 --config c1.ini", 0,
+       "c1.ini:1: bad value \"\\xC2\\x9B31mRED\" for scale"},
+      {"--frames \"$(printf '\\302\\2332J')\"", 2, "bad value for --frames: \"\\xC2\\x9B2J\""},
+      {"--input \"$(printf 'no\\377such\\302')\"", 2,
+       "cannot read the input file \"no\\xFFsuch\\xC2\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunProgram(dir_.string(), c.options);
+    EXPECT_EQ(o.code, c.code) << c.options;
+    EXPECT_NE(o.err.find(c.shown), std::string::npos) << c.options << ": " << o.err;
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << c.options << ": one line";
+    for (unsigned char byte : o.err) {
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << c.options << ": byte " << +byte;
+    }
+  }
 }
 
 // A display number that no server answers to: none listens on its socket.

@@ -245,6 +245,23 @@ TEST(FilesPrintable, EchoedTextIsBoundedAndPrintable) {
       {std::string(1000000, 'w'), 5, "wwwww..."},
       {"ab\xc3\xa4\xc3\xa4", 3, "ab..."},  // "ä" is two bytes: not cut in half
       {"ab\xc3\xa4\xc3\xa4", 4, "ab\xc3\xa4..."},
+      {"ab\xf0\x9f\x98\x80", 5, "ab..."},  // nor a four-byte one
+      // Characters shown as they are: two, three and four bytes, the first
+      // past the C1 controls (a no-break space).
+      {"\xc2\xa0\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf", 200,
+       "\xc2\xa0\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80\xf4\x8f\xbf\xbf"},
+      // The C1 controls, which a terminal acts on (CSI starts a colour).
+      {"scale = \xc2\x9b" "31mRED", 200, "scale = \\xC2\\x9B31mRED"},
+      {"\xc2\x80|\xc2\x85|\xc2\x9f", 200, "\\xC2\\x80|\\xC2\\x85|\\xC2\\x9F"},
+      // Bytes that are not UTF-8: a stray continuation byte, bytes no
+      // character begins with, overlong forms, a surrogate, past U+10FFFF,
+      // a character cut short at the end, one cut short by another.
+      {"\x80|\xff|\xc0\xaf|\xe0\x80\xaf", 200, "\\x80|\\xFF|\\xC0\\xAF|\\xE0\\x80\\xAF"},
+      {"\xed\xa0\x80|\xf4\x90\x80\x80", 200, "\\xED\\xA0\\x80|\\xF4\\x90\\x80\\x80"},
+      {"a\xe2\x82", 200, "a\\xE2\\x82"},
+      {"\xe2\x82" "a", 200, "\\xE2\\x82a"},
+      // Cut after as many bytes as given, whatever they are.
+      {std::string(1000, '\x80'), 3, "\\x80\\x80\\x80..."},
   };
   for (const auto& c : cases) EXPECT_EQ(files::Printable(c.text, c.max), c.shown) << c.shown;
 }
