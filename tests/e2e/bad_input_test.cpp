@@ -30,20 +30,23 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
   Bytes huge = PcxHeader({.xmax = 60000, .ymax = 60000, .planes = 3});
   const struct {
     const char* what;
-    Bytes bytes;          // empty: a folder stands in the picture's place
+    Bytes bytes;
     const char* because;  // the reader's console line, when it has one
+    bool folder;          // a folder stands in the picture's place
   } cases[] = {
-      {"a folder", {}, ""},
-      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
-      {"cut short", cut, "The file ends early"},
+      {"a folder", {}, "", true},
+      {"empty", {}, "The file is empty", false},
+      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, "", false},
+      {"cut short", cut, "The file ends early", false},
       {"four planes", PcxHeader({.xmax = 127, .ymax = 127, .planes = 4}),
-       "How many planes are there?!?"},
-      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)"},
+       "How many planes are there?!?", false},
+      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)",
+       false},
   };
   const std::string data = CopyPictures();
   for (const auto& c : cases) {
     std::filesystem::remove_all("data/5.pcx");
-    if (c.bytes.empty())
+    if (c.folder)
       std::filesystem::create_directory("data/5.pcx");
     else
       WriteBytes("data/5.pcx", c.bytes);
