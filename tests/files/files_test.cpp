@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "files/device_names.h"
 #include "files/empty_file.h"
 #include "files/file_identity.h"
 #include "files/input_file.h"
@@ -231,6 +232,59 @@ TEST_F(FilesTest, TheEmptyFileFollowsNoLinkAndEmptiesOnlyAFileOfItsOwn) {
   EXPECT_EQ(ReadFile("own.txt"), "");
   EXPECT_TRUE(files::MakeEmptyFile("new.txt"));
   EXPECT_TRUE(fs::is_regular_file("new.txt"));
+}
+
+// The names that open a device on Windows in every folder; on the other
+// systems every one of them names a file like any other.
+TEST(FilesDeviceNames, WindowsKeepsItsDevicesNamesInEveryCaseFolderAndExtension) {
+  const struct {
+    const char* path;
+    const char* device;  // "": a file
+  } cases[] = {
+      {"NUL", "NUL"},
+      {"nul", "NUL"},
+      {"Nul.tsv", "NUL"},
+      {"nul.tar.gz", "NUL"},
+      {"aux.tsv", "AUX"},
+      {"Aux", "AUX"},
+      {"con", "CON"},
+      {"prn.png", "PRN"},
+      {"COM1", "COM1"},
+      {"com9.txt", "COM9"},
+      {"lpt1", "LPT1"},
+      {"LPT9.x", "LPT9"},
+      {"conout$", "CONOUT$"},
+      {"CONIN$.txt", "CONIN$"},
+      {"out/aux.tsv", "AUX"},
+      {"C:\\games\\com3.png", "COM3"},
+      {"C:aux", "AUX"},
+      {"//./NUL", "NUL"},
+      {"aux .tsv", "AUX"},
+      {"nul ", "NUL"},
+      {"NUL:", "NUL"},
+      {"aux:stream", "AUX"},
+      {"nul.", "NUL"},
+      // Files: a longer or shorter name, another number, a device's name as
+      // a folder's or after the first dot.
+      {"auxx.tsv", ""},
+      {"au.tsv", ""},
+      {"null", ""},
+      {"COM0", ""},
+      {"COM10", ""},
+      {"LPT", ""},
+      {"COMA", ""},
+      {"trace.aux", ""},
+      {"aux/trace.tsv", ""},
+      {" aux", ""},
+      {"", ""},
+      {"a.nul", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files::WindowsDeviceName(c.path), c.device) << c.path;
+#ifndef _WIN32
+    EXPECT_EQ(files::DeviceNamed(c.path), "") << c.path;
+#endif
+  }
 }
 
 TEST(FilesPrintable, EchoedTextIsBoundedAndPrintable) {
