@@ -1,7 +1,8 @@
 // The files room: which file a path names, outputs that replace a file only
 // when complete and never remove what they did not make, inputs that are
 // refused rather than waited on or read without end, the empty diagnostic
-// file that follows no link, and names made fit for a message.
+// file that follows no link, names made fit for a message, and the names
+// Windows keeps for its devices.
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "tests/files/fd_limit.h"
+#include "tests/files/own_mounts.h"
 #include "tests/game/pcx_fixture.h"
 #include "tests/shell_run.h"
 
@@ -107,6 +109,88 @@ TEST_F(FilesTest, AFailedWriteIsReportedOnceAndLeavesTheFileAsItWas) {
   EXPECT_EQ(why, "File too large");
   EXPECT_EQ(ReadFile("keep.txt"), "old");
   EXPECT_EQ(Names(), std::vector<std::string>{"keep.txt"}) << "the temporary is removed";
+}
+
+// A temporary that the disk fails to keep (its sync fails) or that cannot
+// take the target's name (a folder took it meanwhile) is reported and
+// removed; what is at the target stays as it was.
+TEST_F(FilesTest, ATemporaryThatCannotBeSyncedOrRenamedLeavesTheTargetAsItWas) {
+  struct SyncRestored {
+    ~SyncRestored() { files::SetDiskSync(nullptr); }
+  } restored;
+  Put("keep.txt", "old");
+  const struct {
+    const char* target;
+    void (*spoil)(void);  // between the output's opening and its close
+    const char* why;
+  } cases[] = {
+      {"keep.txt", [] { files::SetDiskSync([](int) { errno = EIO; return -1; }); },
+       "Input/output error"},
+      {"new.txt", [] { fs::create_directory("new.txt"); }, "Is a directory"},
+  };
+  for (const auto& c : cases) {
+    files::OutputFile out;
+    std::string why;
+    ASSERT_TRUE(out.Open(c.target, why)) << c.target << ": " << why;
+    out.Write("new");
+    c.spoil();
+    EXPECT_FALSE(out.Close(why)) << c.target;
+    files::SetDiskSync(nullptr);
+    EXPECT_EQ(why, c.why) << c.target;
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"keep.txt", "new.txt"})) << "no temporary is left";
+  EXPECT_EQ(ReadFile("keep.txt"), "old");
+  EXPECT_TRUE(fs::is_empty("new.txt"));
+}
+
+// A file whose folder cannot take a temporary (a read-only mount) but which
+// may itself be written (bound in from a writable mount, as a container's
+// one-file volume is) is written in place: whole, nothing of its old
+// contents left, its failures told. A file that may not be written is
+// refused before anything is opened.
+TEST_F(FilesTest, AFileWhoseFolderTakesNoTemporaryIsWrittenInPlace) {
+  OwnMountsRun run = RunInOwnMounts([]() -> std::string {
+    // disk: a tmpfs of 64 KiB; shelf: a read-only folder, its keep.txt
+    // bound from disk.
+    fs::create_directory("disk");
+    fs::create_directory("shelf");
+    Put("shelf/keep.txt", "");
+    Put("shelf/fixed.txt", "fixed");
+    if (mount("qtx-test", "disk", "tmpfs", 0, "size=64k") != 0 ||
+        mount("shelf", "shelf", nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, "shelf", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+      return std::string("cannot mount: ") + std::strerror(errno);
+    Put("disk/keep.txt", "the old contents, longer than the new");
+    if (mount("disk/keep.txt", "shelf/keep.txt", nullptr, MS_BIND, nullptr) != 0)
+      return std::string("cannot bind the file: ") + std::strerror(errno);
+    auto write = [](const char* path, const std::string& text) -> std::string {
+      files::OutputFile out;
+      std::string why;
+      if (!out.Open(path, why)) return "not opened: " + why;
+      out.Write(text);
+      return out.Close(why) ? "written" : "not written: " + why;
+    };
+    // Each file read once its write is over.
+    std::string report = "new: " + write("shelf/keep.txt", "new");
+    report += ", " + ReadFile("shelf/keep.txt") + "\n";
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("shelf"))
+      names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    report += "shelf:";
+    for (const auto& name : names) report += " " + name;
+    report += "\nfull: " + write("shelf/keep.txt", std::string(100000, 'x')) + "\n";
+    report += "fixed: " + write("shelf/fixed.txt", "new");
+    report += ", " + ReadFile("shelf/fixed.txt") + "\n";
+    return report;
+  });
+  if (run.denied) GTEST_SKIP() << run.report;
+  ASSERT_TRUE(run.ran) << run.report;
+  EXPECT_EQ(run.report,
+            "new: written, new\n"
+            "shelf: fixed.txt keep.txt\n"
+            "full: not written: No space left on device\n"
+            "fixed: not opened: Read-only file system, fixed\n");
 }
 
 TEST_F(FilesTest, ASpecialFileIsWrittenInPlaceAndNeverRemoved) {
