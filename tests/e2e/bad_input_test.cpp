@@ -48,6 +48,8 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
     std::filesystem::remove_all("data/5.pcx");
     if (c.folder)
       std::filesystem::create_directory("data/5.pcx");
+    else if (c.bytes.empty())
+      std::ofstream("data/5.pcx");  // no bytes to hand fwrite, whose buffer may not be null
     else
       WriteBytes("data/5.pcx", c.bytes);
     Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
