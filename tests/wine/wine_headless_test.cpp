@@ -123,7 +123,7 @@ TEST_F(WineHeadless, BadInputEndsWithTheSameCodeAndMessageAsOnLinux) {
 // or in a folder: the null device is written as /dev/null is on Linux,
 // every other is refused at once, never waited on.
 TEST_F(WineHeadless, ADevicesNameIsTheNullDeviceOrRefusedAtOnce) {
-  ASSERT_EQ(std::system(("mkdir '" + dir_ + "/out'").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/out"));
   const std::string start = "quibbletronix: cannot ";
   const std::string help = " (try --help)\n";
   struct Case {
