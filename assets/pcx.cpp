@@ -163,6 +163,7 @@ int Refuse(const char* why) {
 int ReadOpenPcx(FILE* f, int* width, int* height) {
   pcxheader_t h{};
   h.manufacturer = std::getc(f);
+  if (h.manufacturer == EOF && !std::ferror(f)) return Refuse("The file is empty");
   if (h.manufacturer != 10) return 0;
   h.version = std::getc(f);
   if (h.version == EOF) return Refuse("The header ends early");

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "files/device_names.h"
 #include "files/posix_compat.h"
 
 namespace files {
@@ -27,6 +28,19 @@ std::string LastPartOf(const std::string& path) {
 
 bool FindFileTarget(const std::string& path, FileTarget& target, std::string& error) {
   target = FileTarget();
+  const std::string device = DeviceNamed(path);
+  if (device == "NUL") {
+    // The null device, by any of its names: written directly, as
+    // /dev/null is, and never replaced.
+    target.path = kNullDevice;
+    target.exists = true;
+    target.status.st_mode = S_IFCHR | 0666;
+    return true;
+  }
+  if (!device.empty()) {
+    error = NamesADevice(device);
+    return false;
+  }
   struct stat st;
   if (stat(path.c_str(), &st) == 0) {
     // There is a file: the system has followed every link, those of /proc

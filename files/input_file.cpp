@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/device_names.h"
 #include "files/posix_compat.h"
 
 namespace files {
@@ -27,10 +28,20 @@ std::string TooLarge(size_t max_bytes) {
 }  // namespace
 
 int OpenInputFile(const std::string& path, std::string& error) {
+  // A device's name on Windows is not opened: a serial port may wait.
+  const std::string device = DeviceNamed(path);
+  if (!device.empty()) {
+    error = NamesADevice(device);
+    return -1;
+  }
   // Without waiting: opening a FIFO for reading would wait for a writer.
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_BINARY);
   if (fd < 0) {
-    error = std::strerror(errno);
+    // Windows opens no folder, and says only that access is denied.
+    const int cause = errno;
+    struct stat st;
+    error = stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? KindOf(st.st_mode)
+                                                                  : std::strerror(cause);
     return -1;
   }
   struct stat st;

@@ -17,6 +17,8 @@ namespace {
 const size_t kBufferBytes = 64 * 1024;  // written out when it holds this much
 const size_t kLongestKeptName = 200;    // of the target's name in the temporary's
 
+int (*g_sync)(int fd) = fsync;
+
 // How an output is written, found before anything is opened.
 struct OutputPlan {
   std::string target;
@@ -82,6 +84,8 @@ mode_t NewFileMode(void) {
 }
 
 }  // namespace
+
+void SetDiskSync(int (*sync)(int fd)) { g_sync = sync ? sync : fsync; }
 
 bool CheckOutputPath(const std::string& path, std::string& error) {
   OutputPlan plan;
@@ -185,7 +189,7 @@ bool OutputFile::Close(std::string& error) {
   if (fd_ < 0) return true;
   Flush();
   // The new contents are on the disk before they take the target's name.
-  if (!temporary_.empty() && !failed_ && fsync(fd_) != 0) Fail(std::strerror(errno));
+  if (!temporary_.empty() && !failed_ && g_sync(fd_) != 0) Fail(std::strerror(errno));
   if (close(fd_) != 0) Fail(std::strerror(errno));
   fd_ = -1;
   if (!temporary_.empty()) {

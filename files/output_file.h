@@ -12,7 +12,8 @@
 // program reads) is written directly and never removed; so is a regular file
 // whose folder cannot take a temporary but which may itself be written.
 //
-// Use, for a trace, a demo or a screenshot:
+// Use, for a trace, a screenshot or the settings file (a demo is checked
+// with CheckOutputPath and written by the journal):
 //
 //   std::string why;
 //   if (!files::CheckOutputPath(path, why)) ... refuse the start: nothing opened
@@ -38,6 +39,11 @@ namespace files {
 // file that may be written and not a folder. False with the reason (an
 // strerror text, or "it is a folder").
 bool CheckOutputPath(const std::string& path, std::string& error);
+
+// The call that puts a temporary's contents on the disk before it takes
+// the target's name: fsync. A test puts in its place one that fails as a
+// failing disk does; null puts fsync back.
+void SetDiskSync(int (*sync)(int fd));
 
 class OutputFile {
  public:

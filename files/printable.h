@@ -7,9 +7,10 @@
 
 namespace files {
 
-// The text with each control byte (below 0x20, and 0x7F) written as \xNN;
-// longer than max_bytes, it is cut there (never inside a UTF-8 sequence)
-// and "..." says so.
+// The text with each byte of a control character (below 0x20, 0x7F, and
+// the C1 controls U+0080 to U+009F) and each byte that is not part of
+// well-formed UTF-8 written as \xNN; longer than max_bytes, it is cut
+// there (never inside a UTF-8 sequence) and "..." says so.
 std::string Printable(const std::string& text, size_t max_bytes = 200);
 
 }  // namespace files

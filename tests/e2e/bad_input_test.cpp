@@ -1,8 +1,10 @@
 // Bad input to the real program, the rows of the README's "Bad input" table
 // that the shell's and the text's own tests do not already show: pictures
 // that cannot be read, a folder given as the input file, a working folder
-// that cannot be written, and an X server that is not there.
+// that cannot be written, echoed text with controls or bytes that are not
+// UTF-8, and an X server that is not there.
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/game/pcx_fixture.h"
@@ -28,21 +30,26 @@ TEST_F(BadInput, APictureThatCannotBeReadEndsTheStartUpWithItsName) {
   Bytes huge = PcxHeader({.xmax = 60000, .ymax = 60000, .planes = 3});
   const struct {
     const char* what;
-    Bytes bytes;          // empty: a folder stands in the picture's place
+    Bytes bytes;
     const char* because;  // the reader's console line, when it has one
+    bool folder;          // a folder stands in the picture's place
   } cases[] = {
-      {"a folder", {}, ""},
-      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, ""},
-      {"cut short", cut, "The file ends early"},
+      {"a folder", {}, "", true},
+      {"empty", {}, "The file is empty", false},
+      {"not a picture", {'h', 'e', 'l', 'l', 'o', '\n'}, "", false},
+      {"cut short", cut, "The file ends early", false},
       {"four planes", PcxHeader({.xmax = 127, .ymax = 127, .planes = 4}),
-       "How many planes are there?!?"},
-      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)"},
+       "How many planes are there?!?", false},
+      {"an absurd size", huge, "A picture of 60001 by 60001 pixels is out of range (1 to 4096)",
+       false},
   };
   const std::string data = CopyPictures();
   for (const auto& c : cases) {
     std::filesystem::remove_all("data/5.pcx");
-    if (c.bytes.empty())
+    if (c.folder)
       std::filesystem::create_directory("data/5.pcx");
+    else if (c.bytes.empty())
+      std::ofstream("data/5.pcx");  // no bytes to hand fwrite, whose buffer may not be null
     else
       WriteBytes("data/5.pcx", c.bytes);
     Outcome o = RunProgram(dir_.string(), "--headless --frames 3 --data '" + data + "'");
@@ -81,6 +88,34 @@ TEST_F(BadInput, AWorkingFolderThatCannotBeWrittenDoesNotStopTheGame) {
   auto frames = shell_test::ParseTrace(shell_test::ReadFile("trace.tsv"), header);
   ASSERT_EQ(frames.size(), 31u);
   EXPECT_EQ(frames.back()["in_play"], 144);
+}
+
+// Echoed text reaches standard error with the C1 controls (which a
+// terminal acts on as it does on ESC) and the bytes that are not UTF-8
+// escaped, from the settings file, an option's value and a file's name.
+TEST_F(BadInput, EchoedTextShowsC1ControlsAndBytesThatAreNotUtf8Escaped) {
+  std::ofstream("c1.ini") << "scale = \xc2\x9b" "31mRED\n";
+  const struct {
+    const char* options;
+    int code;
+    const char* shown;  // part of the one line on standard error
+  } cases[] = {
+      {"--headless --frames 1 --config c1.ini", 0,
+       "c1.ini:1: bad value \"\\xC2\\x9B31mRED\" for scale"},
+      {"--frames \"$(printf '\\302\\2332J')\"", 2, "bad value for --frames: \"\\xC2\\x9B2J\""},
+      {"--input \"$(printf 'no\\377such\\302')\"", 2,
+       "cannot read the input file \"no\\xFFsuch\\xC2\": No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    Outcome o = RunProgram(dir_.string(), c.options);
+    EXPECT_EQ(o.code, c.code) << c.options;
+    EXPECT_NE(o.err.find(c.shown), std::string::npos) << c.options << ": " << o.err;
+    ASSERT_FALSE(o.err.empty());
+    EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << c.options << ": one line";
+    for (unsigned char byte : o.err) {
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << c.options << ": byte " << +byte;
+    }
+  }
 }
 
 // A display number that no server answers to: none listens on its socket.

@@ -3,6 +3,8 @@
 // byte, and the same last frame, pixel for pixel; bad input ends the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -115,6 +117,66 @@ TEST_F(WineHeadless, BadInputEndsWithTheSameCodeAndMessageAsOnLinux) {
     EXPECT_EQ(linux.code, c.code);
     EXPECT_EQ(linux.err, c.message);
   }
+}
+
+// The names Windows keeps for its devices, in any case, with an extension
+// or in a folder: the null device is written as /dev/null is on Linux,
+// every other is refused at once, never waited on.
+TEST_F(WineHeadless, ADevicesNameIsTheNullDeviceOrRefusedAtOnce) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_ + "/out"));
+  const std::string start = "quibbletronix: cannot ";
+  const std::string help = " (try --help)\n";
+  struct Case {
+    const char* options;
+    int code;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--trace NUL", 0, ""},
+      {"--trace nul.tsv --record Nul --screenshot out/NUL.png", 0, ""},
+      {"--trace aux.tsv", 2,
+       start + "write the trace file \"aux.tsv\": it is the Windows device AUX, not a file" + help},
+      {"--trace Aux", 2,
+       start + "write the trace file \"Aux\": it is the Windows device AUX, not a file" + help},
+      {"--trace COM1", 2,
+       start + "write the trace file \"COM1\": it is the Windows device COM1, not a file" + help},
+      {"--record out/lpt9.txt", 2,
+       start + "write the demo file \"out/lpt9.txt\": it is the Windows device LPT9, not a file" +
+           help},
+      {"--input 'con .txt'", 2,
+       start + "read the input file \"con .txt\": it is the Windows device CON, not a file" + help},
+      // The screenshot is written at the end of the run, and says there
+      // that it cannot be.
+      {"--screenshot prn.png", 1,
+       start + "write the screenshot \"prn.png\": it is the Windows device PRN, not a file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options);
+    Outcome o = RunWindows(std::string("--headless --frames 3 ") + c.options);
+    std::erase(o.err, '\r');
+    EXPECT_EQ(o.code, c.code);
+    EXPECT_EQ(o.err, c.message);
+  }
+  // Nothing is made beside the game's own and the runs' outputs.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"egad.txt", "err.txt", "out", "out.txt"}));
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ + "/out"));
+}
+
+// A folder given as the input is named as one, as on Linux.
+TEST_F(WineHeadless, AFolderGivenAsTheInputIsNamedAsOne) {
+  const std::string message =
+      "quibbletronix: cannot read the input file \".\": it is a folder (try --help)\n";
+  const std::string run = "--headless --frames 3 --input .";
+  Outcome windows = RunWindows(run), linux = RunLinux(run);
+  std::erase(windows.err, '\r');
+  EXPECT_EQ(windows.code, 2);
+  EXPECT_EQ(windows.err, message);
+  EXPECT_EQ(linux.code, 2);
+  EXPECT_EQ(linux.err, message);
 }
 
 // Files are told apart on Windows too, whose stat has no inode: outputs
