@@ -89,13 +89,13 @@ const FileCase kCases[] = {
      [](const Values& v) { EXPECT_FALSE(v.color16); }},
     {"bad values of every kind keep their defaults",
      "scale = 5\nthreads = two\nmouse_sensitivity = 0\nfull_screen = maybe\nwindow_size = 100x100\n"
-     "window_place = 5\nfit = zoom\naa = 1\npad_dead_zone = nan\npad_speed = 1e400\n"
+     "window_place = 5\nfit = zoom\naa = 0\npad_dead_zone = nan\npad_speed = 1e400\n"
      "mouse_invert_y =\n",
      {"1: bad value \"5\" for scale (a whole number from 1 to 4); the default 1 is used",
       "2: bad value \"two\" for threads", "3: bad value \"0\" for mouse_sensitivity",
       "4: bad value \"maybe\" for full_screen (yes or no); the default no is used",
       "5: bad value \"100x100\" for window_size", "6: bad value \"5\" for window_place",
-      "7: bad value \"zoom\" for fit", "8: bad value \"1\" for aa",
+      "7: bad value \"zoom\" for fit", "8: bad value \"0\" for aa",
       "9: bad value \"nan\" for pad_dead_zone", "10: bad value \"1e400\" for pad_speed",
       "11: bad value \"\" for mouse_invert_y"},
      [](const Values& v) {
@@ -136,8 +136,8 @@ TEST(SettingsFile, EachKindOfFileGivesItsValuesAndOneWarningForEachBadLine) {
 
 TEST(SettingsFile, EveryKeyAtItsDefaultAsWrittenGivesTheDefaultValues) {
   std::string text;
-  for (const settings::Key& key : settings::Keys()) {
-    text += std::string(key.name) + " = " + key.default_text + "\n";
+  for (const settings::Option& key : settings::Keys()) {
+    text += std::string(key.key) + " = " + key.default_text + "\n";
   }
   std::vector<std::string> warnings;
   EXPECT_TRUE(settings::Parse(text, "f", warnings) == Values());
@@ -237,11 +237,11 @@ TEST(SettingsFile, AWriteBackKeepsLinesEndedByALoneCrAndACommentRightAfterAnEmpt
 
 TEST(SettingsFile, ANewFileListsEveryKeyAtItsDefaultAndSetsTheChangedOnes) {
   std::string text = settings::Update("", {{"full_screen", "yes"}});
-  for (const settings::Key& key : settings::Keys()) {
-    const std::string line = std::string(key.name) == "full_screen"
+  for (const settings::Option& key : settings::Keys()) {
+    const std::string line = std::string(key.key) == "full_screen"
                                  ? "\nfull_screen = yes\n"
-                                 : "\n# " + std::string(key.name) + " = " + key.default_text + "\n";
-    EXPECT_NE(text.find(line), std::string::npos) << key.name << "\n" << text;
+                                 : "\n# " + std::string(key.key) + " = " + key.default_text + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << key.key << "\n" << text;
   }
   std::vector<std::string> warnings;
   EXPECT_TRUE(settings::Parse(text, "f", warnings).full_screen);
