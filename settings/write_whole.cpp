@@ -71,8 +71,10 @@ bool SaveChanges(const std::string& path, const Changes& changes, std::string& e
     error = "cannot make the folder " + folder + ": " + std::strerror(errno);
     return false;
   }
+  // Said before the lock file is made beside it: a folder that takes no
+  // temporary takes no lock file either.
   files::FileTarget target;
-  if (!files::FindFileTarget(path, target, error)) {
+  if (!FindWholeTarget(path, target, error)) {
     error = "cannot write " + path + ": " + error;
     return false;
   }

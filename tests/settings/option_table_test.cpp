@@ -87,8 +87,10 @@ TEST(OptionTable, EveryRowIsWholeAndTheFitWordsAreInTheOrderOfTheModes) {
     const std::string name = row.option ? row.option : row.key;
     SCOPED_TRACE(name);
     EXPECT_TRUE(row.option || row.key);
-    if (row.option) EXPECT_TRUE(row.help && *row.help) << "a line of --help";
-    if (row.kind != settings::Kind::kFlag && row.option) EXPECT_TRUE(row.value_name);
+    if (row.option) {
+      EXPECT_TRUE(row.help && *row.help) << "a line of --help";
+      EXPECT_EQ(row.kind != settings::Kind::kFlag, row.value_name != nullptr);
+    }
     if (row.key) {
       // The default as the file writes it reads back to the default.
       ASSERT_TRUE(row.default_text && row.takes);

@@ -99,6 +99,44 @@ TEST_F(SettingsRun, AMissingOrUnreadableFileIsAWarningAndConflictingOptionsAreRe
   EXPECT_EQ(ReadFile(UserFile()), "scale = 2\n");
 }
 
+// The settings file is written back at the end of a run: naming one of
+// the run's inputs or outputs, it is refused at the start, as outputs
+// naming each other are, and nothing is changed.
+TEST_F(SettingsRun, ASettingsFileNamingAnInputOrAnOutputOfTheRunIsRefused) {
+  std::filesystem::create_directory(dir_ + "/data");
+  for (const char* name : {"0.pcx", "1.pcx", "2.pcx", "3.pcx", "4.pcx", "5.pcx", "6.pcx",
+                           "7.pcx", "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"}) {
+    std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
+                               dir_ + "/data/" + name);
+  }
+  std::ofstream(dir_ + "/run.txt") << "1 key down P\n";
+  std::ofstream(dir_ + "/trace.tsv") << "kept\n";
+  const std::string picture = ReadFile(dir_ + "/data/0.pcx");
+  const struct {
+    const char* options;
+    const char* says;
+  } cases[] = {
+      {"--config run.txt --input run.txt",
+       "--config \"run.txt\" names the same file as --input \"run.txt\""},
+      {"--config ./run.txt --input run.txt",
+       "--config \"./run.txt\" names the same file as --input \"run.txt\""},
+      {"--config data/0.pcx --data data",
+       "--config \"data/0.pcx\" names the same file as the picture \"data/0.pcx\""},
+      {"--config trace.tsv --trace trace.tsv",
+       "--trace \"trace.tsv\" names the same file as --config \"trace.tsv\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    Outcome o = Run(c.options);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.err, std::string("quibbletronix: ") + c.says + " (try --help)\n");
+    EXPECT_EQ(o.out, "") << "the game did not start";
+  }
+  EXPECT_EQ(ReadFile(dir_ + "/run.txt"), "1 key down P\n");
+  EXPECT_EQ(ReadFile(dir_ + "/trace.tsv"), "kept\n");
+  EXPECT_EQ(ReadFile(dir_ + "/data/0.pcx"), picture);
+}
+
 // --- In a window ---
 
 using namespace xvfb_test;
