@@ -247,6 +247,45 @@ TEST_F(SettingsRun, TheWindowComesBackWhereThePlayerLeftItAndTheFileKeepsItsLine
   EXPECT_NE(left.find("\nwindow_size = 800x600   # smaller\n"), std::string::npos) << left;
 }
 
+// Two runs with one file, and an edit by hand while they run: each run
+// writes only what it changed into the file as it is when it ends.
+TEST_F(SettingsRun, TwoRunsAndAnEditDuringThemKeepEachOthersChanges) {
+  Display display;
+  SKIP_WITHOUT_DISPLAY(display);
+  DisplayLibrariesMayLeak leaks;
+  const std::string file = UserFile();
+  std::ofstream(file) << "window_size = 700x500\nwindow_place = 10,20\n";
+  Game a(display, {"--config", file});
+  const std::string window_a = a.FindWindow();
+  ASSERT_FALSE(window_a.empty()) << a.Errors();
+  GeometryWhen(display, window_a, 700, 500);
+  Game b(display, {"--config", file});
+  std::string window_b;  // the game's window that is not A's
+  for (int i = 0; i < 300 && window_b.empty(); i++, Wait(100)) {
+    std::string out;
+    display.Run("xdotool search --name '^Quibbletronix$'", &out);
+    for (const std::string& line : shell_test::SplitLines(out)) {
+      if (!line.empty() && line != window_a) window_b = line;
+    }
+  }
+  ASSERT_FALSE(window_b.empty()) << b.Errors();
+  GeometryWhen(display, window_b, 700, 500);
+
+  display.Xdotool("windowsize " + window_a + " 800 600");
+  GeometryWhen(display, window_a, 800, 600);
+  std::ofstream(file, std::ios::app) << "scale = 1   # added by hand\n";
+  Wait(300);
+  display.Protocol("close " + window_a);
+  ASSERT_EQ(a.WaitForExit(), 0) << a.Errors();
+  EXPECT_EQ(ReadFile(file), "window_size = 800x600\nwindow_place = 10,20\nscale = 1   # added by hand\n");
+
+  display.Xdotool("windowmove " + window_b + " 30 40");
+  Wait(500);
+  display.Protocol("close " + window_b);
+  ASSERT_EQ(b.WaitForExit(), 0) << b.Errors();
+  EXPECT_EQ(ReadFile(file), "window_size = 800x600\nwindow_place = 30,40\nscale = 1   # added by hand\n");
+}
+
 // A place kept from a larger set of screens would put the window where
 // nobody sees it.
 TEST_F(SettingsRun, AWindowPlaceOnNoScreenIsLeftToTheWindowSystem) {
