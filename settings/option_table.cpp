@@ -6,6 +6,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -26,11 +27,12 @@ const std::vector<Option> kTable = {
     {.option = "--size", .key = "window_size", .kind = kSize, .min = 160, .max = 8192,
      .min_second = 120, .default_text = "640x480", .value_name = "WxH",
      .help = "first size of the window's client area (default 640x480)",
-     .takes = "WxH, from 160x120 to 8192x8192", .demo_input = true, .whole = &V::window_width,
+     .takes = "WxH, from 160x120 to 8192x8192", .whole = &V::window_width,
      .second = &V::window_height},
     {.option = "--headless", .help = "run without a window system (input only from --input)",
      .group = kTesting, .flag = &V::headless},
-    {.option = "--frames", .kind = kWhole, .min = 0, .max = static_cast<double>(LONG_MAX), .value_name = "N",
+    {.option = "--frames", .kind = kWhole, .min = 0, .max = static_cast<double>(LONG_MAX),
+     .value_name = "N",
      .help = "close the window after the Nth pass of the frame loop", .demo_input = true,
      .group = kTesting, .whole = &V::frames},
     {.option = "--seed", .kind = kWhole, .min = 0, .max = UINT_MAX, .value_name = "N",
@@ -118,6 +120,7 @@ bool ReadWhole(const std::string& text, double min, double max, long long& out) 
   long long value = 0;
   auto [at, error] = std::from_chars(begin, end, value);
   if (begin == end || error != std::errc() || at != end) return false;
+  if (begin != text.data() && *begin == '-') return false;  // "+-5"
   if (static_cast<double>(value) < min || static_cast<double>(value) > max) return false;
   out = value;
   return true;
@@ -182,10 +185,15 @@ std::vector<std::string> WordsOf(const Option& row) {
   return words;
 }
 
+// The shortest text that reads back to the value (emscripten's libc++ has
+// no to_chars of a double to do it).
 std::string DecimalText(double value) {
-  char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return error == std::errc() ? std::string(buffer, end) : "0";
+  char buffer[32];
+  for (int digits = 1; digits <= 17; digits++) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtod(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }
 
 }  // namespace

@@ -80,9 +80,10 @@ void ReadSettings(const Values& options) {
   if (g_settingsUsed) g_settingsFile = settings::Read(path, !options.config.empty());
 }
 
-// The values chosen for the run, set where each layer takes them. `scale_fixed`:
-// --scale was given (the file's scale 1, its default, leaves the 3D display
-// at the window's own size; --scale 1 draws it at 640x480).
+// The values chosen for the run, set where each layer takes them.
+// `scale_fixed`: --scale was given (the file's scale 1, its default,
+// leaves the 3D display at the window's own size; --scale 1 draws it at
+// 640x480).
 void SetUpLayers(const Values& v, bool scale_fixed) {
   static_assert(GR_MAX_BOARDS == 4, "--boards takes 0 to 4 in the option table");
   g_platformConfig.headless = v.headless;
@@ -94,7 +95,8 @@ void SetUpLayers(const Values& v, bool scale_fixed) {
   g_platformConfig.window_y = static_cast<int>(v.window_y);
   g_platformConfig.full_screen = v.full_screen;
   // FitMode lists the modes in the order of the table's words.
-  g_platformConfig.fit = static_cast<FitMode>(settings::WordIndex(*settings::FindKey("fit"), v.fit));
+  const int fit = settings::WordIndex(*settings::FindKey("fit"), v.fit);
+  g_platformConfig.fit = static_cast<FitMode>(fit);
   g_platformConfig.frame_stats = v.frame_stats;
   g_platformConfig.mouse_sensitivity = v.mouse_sensitivity;
   g_platformConfig.mouse_invert_y = v.mouse_invert_y;
@@ -195,6 +197,10 @@ int ParseOptions(int argc, char** argv) {
   auto index = [](const Option* row) {
     return static_cast<size_t>(row - settings::Options().data());
   };
+  auto on_line = [&](const char* option) {
+    bool off = false;
+    return on_command_line[index(settings::FindOption(option, off))];
+  };
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
     const char* value = nullptr;
@@ -212,7 +218,8 @@ int ParseOptions(int argc, char** argv) {
     } else {
       if (!value && i + 1 < argc) value = argv[++i];
       if (!value || !settings::ReadValue(*row, value, given)) {
-        return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
+        const std::string text = value ? value : "";
+        return Fail("bad value for " + files::Printable(option) + ": " + Quoted(text));
       }
     }
     on_command_line[index(row)] = true;
@@ -233,8 +240,7 @@ int ParseOptions(int argc, char** argv) {
   for (size_t r = 0; r < on_command_line.size(); r++) {
     if (on_command_line[r]) settings::CopyValue(settings::Options()[r], given, run);
   }
-  bool off = false;
-  SetUpLayers(run, on_command_line[index(settings::FindOption("--scale", off))]);
+  SetUpLayers(run, on_line("--scale"));
   const std::string &data_dir = run.data, &trace_file = run.trace, &input_file = run.input,
                     &record_file = run.record;
 
@@ -259,7 +265,8 @@ int ParseOptions(int argc, char** argv) {
       std::filesystem::is_symlink(std::filesystem::symlink_status(kEgad, egadError));
   std::vector<Output> outputs;
   if (g_settingsUsed) {
-    outputs.push_back({config_given ? "--config" : "the settings file", g_settingsFile.path, nullptr});
+    outputs.push_back(
+        {config_given ? "--config" : "the settings file", g_settingsFile.path, nullptr});
   }
   if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
   outputs.push_back({"--trace", trace_file, "the trace file"});

@@ -63,6 +63,8 @@ TEST(OptionTable, AValueReadsTheSameOnTheCommandLineAndInTheFile) {
       {"window_place", "Auto", true, "auto"},
       {"window_place", "-5, 7", true, "-5,7"},
       {"window_place", "5", false, ""},
+      {"window_place", "+-5,7", false, ""},
+      {"window_place", "+5,-7", true, "5,-7"},
       {"mouse_sensitivity", "0.5", true, "0.5"},
       {"mouse_sensitivity", "nan", false, ""},
       {"full_screen", "On", true, "yes"},

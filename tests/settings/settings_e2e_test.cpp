@@ -277,13 +277,15 @@ TEST_F(SettingsRun, TwoRunsAndAnEditDuringThemKeepEachOthersChanges) {
   Wait(300);
   display.Protocol("close " + window_a);
   ASSERT_EQ(a.WaitForExit(), 0) << a.Errors();
-  EXPECT_EQ(ReadFile(file), "window_size = 800x600\nwindow_place = 10,20\nscale = 1   # added by hand\n");
+  EXPECT_EQ(ReadFile(file),
+            "window_size = 800x600\nwindow_place = 10,20\nscale = 1   # added by hand\n");
 
   display.Xdotool("windowmove " + window_b + " 30 40");
   Wait(500);
   display.Protocol("close " + window_b);
   ASSERT_EQ(b.WaitForExit(), 0) << b.Errors();
-  EXPECT_EQ(ReadFile(file), "window_size = 800x600\nwindow_place = 30,40\nscale = 1   # added by hand\n");
+  EXPECT_EQ(ReadFile(file),
+            "window_size = 800x600\nwindow_place = 30,40\nscale = 1   # added by hand\n");
 }
 
 // A place kept from a larger set of screens would put the window where

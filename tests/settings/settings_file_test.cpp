@@ -305,7 +305,8 @@ int SaveOnAFullDisk(const std::string& dir, bool read_only_folder, const std::st
     return WEXITSTATUS(status);
   }
   const std::string disk = dir + "/disk", view = dir + "/view";
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       mkdir(disk.c_str(), 0755) != 0 || mkdir(view.c_str(), 0755) != 0 ||
       mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=32k") != 0) {
     _exit(10);
