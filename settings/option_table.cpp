@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "settings/text.h"
 
@@ -180,8 +179,13 @@ bool ReadPair(const std::string& text, char separator, const Option& row, long l
 
 std::vector<std::string> WordsOf(const Option& row) {
   std::vector<std::string> words;
-  std::istringstream in(row.words ? row.words : "");
-  for (std::string word; in >> word;) words.push_back(word);
+  const std::string all = row.words ? row.words : "";
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find(' ', at);
+    if (end == std::string::npos) end = all.size();
+    if (end > at) words.push_back(all.substr(at, end - at));
+    at = end + 1;
+  }
   return words;
 }
 
