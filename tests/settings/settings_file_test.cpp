@@ -352,9 +352,10 @@ TEST_F(SettingsFolder, AWriteBackOnAFullDiskLeavesTheOldFileWholeAndSaysWhy) {
     SCOPED_TRACE(c.what);
     const std::string dir = Path(c.read_only_folder ? "ro" : "rw");
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    EXPECT_EQ(SaveOnAFullDisk(dir, c.read_only_folder, c.says), 0)
-        << "10: no namespace, 11: no read-only view, 12: reported as saved, 13: another "
-           "reason, 14: the file changed";
+    const int code = SaveOnAFullDisk(dir, c.read_only_folder, c.says);
+    if (code == 10 && geteuid() != 0) GTEST_SKIP() << "a mount namespace needs root";
+    EXPECT_EQ(code, 0) << "10: no namespace, 11: no read-only view, 12: reported as saved, "
+                          "13: another reason, 14: the file changed";
   }
 }
 
