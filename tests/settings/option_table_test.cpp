@@ -3,9 +3,7 @@
 // turn on it can turn off for one run, and --help lists every option.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
