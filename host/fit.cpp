@@ -33,11 +33,3 @@ FitRect FitPictureInPixels(int width, int height, int units_w, int units_h, int 
   return FitPicture(to_pixels(width, units_w, pixels_w), to_pixels(height, units_h, pixels_h),
                     mode);
 }
-
-bool ParseFitMode(const std::string& name, FitMode& mode) {
-  if (name == "aspect") mode = FitMode::kAspect;
-  else if (name == "integer") mode = FitMode::kInteger;
-  else if (name == "stretch") mode = FitMode::kStretch;
-  else return false;
-  return true;
-}

@@ -2,8 +2,9 @@
 // for each fit mode: the largest 4:3 rectangle with black bars beside or
 // above it, the largest whole multiple of 640x480, or the whole area.
 #pragma once
-#include <string>
 
+// In the order of the words of --fit and the settings key fit
+// (settings/option_table.cpp): aspect, integer, stretch.
 enum class FitMode { kAspect, kInteger, kStretch };
 
 struct FitRect {
@@ -21,6 +22,3 @@ FitRect FitPicture(int width, int height, FitMode mode);
 // picture is placed in real pixels.
 FitRect FitPictureInPixels(int width, int height, int units_w, int units_h, int pixels_w,
                            int pixels_h, FitMode mode);
-
-// "aspect", "integer" or "stretch"; false for any other name.
-bool ParseFitMode(const std::string& name, FitMode& mode);

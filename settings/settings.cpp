@@ -3,13 +3,12 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "files/input_file.h"
 #include "files/printable.h"
+#include "settings/text.h"
 
 namespace settings {
 
@@ -18,135 +17,9 @@ namespace {
 // A settings file is a few hundred bytes; anything far larger is not one.
 constexpr size_t kMostBytes = 64 * 1024;
 
-std::string Trim(const std::string& text) {
-  size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  size_t end = text.find_last_not_of(" \t");
-  return text.substr(begin, end - begin + 1);
-}
-
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // A value or a key quoted in a warning, so that a damaged file can neither
 // drive the terminal nor make a line of megabytes.
 std::string Quoted(const std::string& text) { return "\"" + files::Printable(text, 60) + "\""; }
-
-bool WholeNumber(const std::string& text, long min, long max, int& out) {
-  long value = 0;
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || at != end || value < min || value > max) return false;
-  out = static_cast<int>(value);
-  return true;
-}
-
-// A decimal number written out whole, as from_chars reads it.
-bool ReadDecimal(const std::string& text, double& value) {
-#if defined(__EMSCRIPTEN__)
-  // kept: emscripten's libc++ reads no floating point with from_chars; the
-  // C library's strtod does, once what from_chars refuses and strtod takes
-  // (a sign '+', leading blanks, hexadecimal) is refused first.
-  if (text.empty() || text[0] == '+' || text.find_first_of(" \t\n\v\f\rxXpP") != std::string::npos) {
-    return false;
-  }
-  char* at = nullptr;
-  errno = 0;
-  value = std::strtod(text.c_str(), &at);
-  return errno == 0 && at == text.c_str() + text.size();
-#else
-  const char* end = text.data() + text.size();
-  auto [at, error] = std::from_chars(text.data(), end, value);
-  return !text.empty() && error == std::errc() && at == end;
-#endif
-}
-
-bool Number(const std::string& text, double min, double max, double& out) {
-  double value = 0;
-  if (!ReadDecimal(text, value) || !std::isfinite(value) || value < min || value > max) {
-    return false;
-  }
-  out = value;
-  return true;
-}
-
-bool Flag(const std::string& text, bool& out) {
-  const std::string word = Lower(text);
-  if (word == "yes" || word == "true" || word == "on" || word == "1") {
-    out = true;
-  } else if (word == "no" || word == "false" || word == "off" || word == "0") {
-    out = false;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// "A,B" or "AxB": two whole numbers around the separator.
-bool Pair(const std::string& text, char separator, long min_a, long min_b, long max, int& a, int& b) {
-  size_t at = text.find(separator);
-  if (at == std::string::npos) return false;
-  int first, second;
-  if (!WholeNumber(Trim(text.substr(0, at)), min_a, max, first) ||
-      !WholeNumber(Trim(text.substr(at + 1)), min_b, max, second)) {
-    return false;
-  }
-  a = first;
-  b = second;
-  return true;
-}
-
-const std::vector<Key> kKeys = {
-    {"window_size", "640x480", "WxH, from 160x120 to 8192x8192",
-     [](const std::string& t, Values& v) {
-       return Pair(Lower(t), 'x', 160, 120, 8192, v.window_width, v.window_height);
-     }},
-    {"window_place", "auto", "auto, or X,Y of the window's top left corner",
-     [](const std::string& t, Values& v) {
-       v.window_placed = Lower(t) != "auto";
-       return !v.window_placed || Pair(t, ',', -32768, -32768, 32767, v.window_x, v.window_y);
-     }},
-    {"full_screen", "no", "yes or no",
-     [](const std::string& t, Values& v) { return Flag(t, v.full_screen); }},
-    {"scale", "1", "a whole number from 1 to 4",
-     [](const std::string& t, Values& v) { return WholeNumber(t, 1, 4, v.scale); }},
-    {"fit", "aspect", "aspect, integer or stretch",
-     [](const std::string& t, Values& v) {
-       const std::string word = Lower(t);
-       if (word != "aspect" && word != "integer" && word != "stretch") return false;
-       v.fit = word;
-       return true;
-     }},
-    {"aa", "off", "off, 2, 3 or 4",
-     [](const std::string& t, Values& v) {
-       if (Lower(t) != "off") return WholeNumber(t, 2, 4, v.aa);
-       v.aa = 0;
-       return true;
-     }},
-    {"color16", "no", "yes or no",
-     [](const std::string& t, Values& v) { return Flag(t, v.color16); }},
-    {"threads", "1", "a whole number from 0 to 64 (0: one per core)",
-     [](const std::string& t, Values& v) { return WholeNumber(t, 0, 64, v.threads); }},
-    {"mouse_sensitivity", "1", "a number from 0.1 to 10",
-     [](const std::string& t, Values& v) { return Number(t, 0.1, 10, v.mouse_sensitivity); }},
-    {"mouse_invert_y", "no", "yes or no",
-     [](const std::string& t, Values& v) { return Flag(t, v.mouse_invert_y); }},
-    {"pad_dead_zone", "0.2", "a number from 0 to 0.9",
-     [](const std::string& t, Values& v) { return Number(t, 0, 0.9, v.pad_dead_zone); }},
-    {"pad_speed", "1", "a number from 0.1 to 10",
-     [](const std::string& t, Values& v) { return Number(t, 0.1, 10, v.pad_speed); }},
-};
-
-const Key* FindKey(const std::string& name) {
-  for (const Key& key : kKeys) {
-    if (name == key.name) return &key;
-  }
-  return nullptr;
-}
 
 std::string WithoutEnd(const std::string& line) {
   std::string body = line;
@@ -214,8 +87,6 @@ std::vector<std::string> SplitKeepingEnds(const std::string& text) {
 
 }  // namespace
 
-const std::vector<Key>& Keys(void) { return kKeys; }
-
 std::string DefaultPath(void) {
 #ifdef _WIN32
   // On Windows a user's program settings live in the roaming application data.
@@ -250,7 +121,7 @@ Values Parse(const std::string& text, const std::string& name, std::vector<std::
       continue;
     }
     if (!line.is_setting) continue;
-    const Key* key = FindKey(line.key);
+    const Option* key = FindKey(line.key);
     if (!key) {
       warnings.push_back(where + "unknown key " + Quoted(line.key) +
                          "; it is kept in the file but not used");
@@ -262,11 +133,8 @@ Values Parse(const std::string& text, const std::string& name, std::vector<std::
                          " already; this line is left out");
       continue;
     }
-    Values tried = values;
-    if (key->parse(line.value, tried)) {
-      values = tried;
-    } else {
-      warnings.push_back(where + "bad value " + Quoted(line.value) + " for " + key->name + " (" +
+    if (!ReadValue(*key, line.value, values)) {
+      warnings.push_back(where + "bad value " + Quoted(line.value) + " for " + key->key + " (" +
                          key->takes + "); the default " + key->default_text + " is used");
     }
   }
@@ -285,6 +153,7 @@ File Read(const std::string& path, bool named) {
   std::string why;
   if (!files::ReadInputFile(path, kMostBytes, file.text, why)) {
     file.writable = false;
+    file.unread = why;
     file.text.clear();
     file.warnings.push_back(path + ": the settings file cannot be read (" + why +
                             "); the defaults are used");
@@ -300,13 +169,13 @@ std::string Update(const std::string& text, const Changes& changes) {
   if (lines.empty()) {
     out = "# Quibbletronix settings: one \"key = value\" a line; '#' starts a comment.\n"
           "# The keys commented out hold their defaults (see the README).\n";
-    for (const Key& key : kKeys) {
+    for (const Option& key : Keys()) {
       const std::string* value = nullptr;
       for (const auto& change : changes) {
-        if (change.first == key.name) value = &change.second;
+        if (change.first == key.key) value = &change.second;
       }
-      out += value ? std::string(key.name) + " = " + *value + "\n"
-                   : "# " + std::string(key.name) + " = " + key.default_text + "\n";
+      out += value ? std::string(key.key) + " = " + *value + "\n"
+                   : "# " + std::string(key.key) + " = " + key.default_text + "\n";
     }
     return out;
   }
@@ -333,10 +202,19 @@ std::string Update(const std::string& text, const Changes& changes) {
   return out;
 }
 
-std::string SizeText(int width, int height) {
-  return std::to_string(width) + "x" + std::to_string(height);
+std::string SizeText(long long width, long long height) {
+  Values values;
+  values.window_width = width;
+  values.window_height = height;
+  return ValueText(*FindKey("window_size"), values);
 }
-std::string PlaceText(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+std::string PlaceText(long long x, long long y) {
+  Values values;
+  values.window_placed = true;
+  values.window_x = x;
+  values.window_y = y;
+  return ValueText(*FindKey("window_place"), values);
+}
 std::string FlagText(bool on) { return on ? "yes" : "no"; }
 
 }  // namespace settings

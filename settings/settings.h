@@ -7,35 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "settings/option_table.h"
+
 namespace settings {
-
-// What the file can set; each member starts at the key's default.
-struct Values {
-  int window_width = 640, window_height = 480;  // window_size: the client area
-  bool window_placed = false;                   // window_place: auto
-  int window_x = 0, window_y = 0;               //   or where the window's corner goes
-  bool full_screen = false;
-  int scale = 1;                // the 3D display at scale times 640x480
-  std::string fit = "aspect";   // aspect, integer or stretch
-  int aa = 0;                   // 0: off; else N by N samples a pixel
-  bool color16 = false;
-  int threads = 1;              // drawing threads; 0: one per core
-  double mouse_sensitivity = 1; // the pointer's motion times this
-  bool mouse_invert_y = false;  // pointer up is down
-  double pad_dead_zone = 0.2;   // share of a stick's travel that does nothing
-  double pad_speed = 1;         // the paddle's speed from the stick, times this
-  bool operator==(const Values&) const = default;
-};
-
-// One key of the file: its name, its default as the file writes it, and
-// the values it takes, as the warnings and the README say them.
-struct Key {
-  const char* name;
-  const char* default_text;
-  const char* takes;
-  bool (*parse)(const std::string& text, Values& values);  // false: a bad value
-};
-const std::vector<Key>& Keys(void);
 
 // $XDG_CONFIG_HOME/quibbletronix/settings.ini, or under ~/.config when the
 // variable is unset or not an absolute path; "" when neither is known.
@@ -47,6 +21,7 @@ struct File {
   // False when something is there that was not read (a folder, a file too
   // large or unreadable): it is then never written over.
   bool writable = true;
+  std::string unread;  // why it was not read, when it is there and was not
   std::string text;  // as read
   Values values;
   std::vector<std::string> warnings;  // each names the file and, for a line, its number
@@ -69,8 +44,8 @@ typedef std::vector<std::pair<std::string, std::string>> Changes;
 std::string Update(const std::string& text, const Changes& changes);
 
 // Values as the file writes them.
-std::string SizeText(int width, int height);
-std::string PlaceText(int x, int y);
+std::string SizeText(long long width, long long height);
+std::string PlaceText(long long x, long long y);
 std::string FlagText(bool on);
 
 }  // namespace settings

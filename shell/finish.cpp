@@ -5,7 +5,7 @@
 
 #include "events/tape.h"
 #include "host/host.h"
-#include "shell/options.h"
+#include "shell/save_settings.h"
 #include "shell/trace.h"
 
 int FinishRun(int code) {

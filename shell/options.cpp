@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,6 @@
 
 #include "board/board.h"
 #include "events/tape.h"
-#include "events/whole_number.h"
 #include "files/file_identity.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -25,59 +23,14 @@
 #include "host/host.h"
 #include "render/text3d.h"
 #include "settings/settings.h"
-#include "settings/write_whole.h"
 #include "shell/trace.h"
 
 GameOptions g_options;
 
 namespace {
-const char kUsage[] =
-    "Usage: quibbletronix [OPTION]...\n"
-    "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
-    "\n"
-    "  --data DIR          read the pictures from DIR\n"
-    "  --size WxH          first size of the window's client area (default 640x480)\n"
-    "  --headless          run without a window system (input only from --input)\n"
-    "  --frames N          close the window after the Nth pass of the frame loop\n"
-    "  --seed N            seed the random generator with N instead of the time\n"
-    "  --frame-ms N        a virtual clock that advances exactly N ms each frame\n"
-    "  --input FILE        scripted input, one event a line, or a demo (see README.md)\n"
-    "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
-    "  --trace FILE        write one line of game state per frame to FILE\n"
-    "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
-    "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
-    "  --board-busy        the 3D board cannot be opened\n"
-    "  --fit MODE          place the 3D display in the window: aspect (the largest 4:3\n"
-    "                      rectangle, the default), integer (the largest whole multiple\n"
-    "                      of 640x480) or stretch (the whole window)\n"
-    "  --scale N           draw the 3D display at N times 640x480 (1 to 4), not at the\n"
-    "                      window's own size\n"
-    "  --aa N              smooth edges: N by N samples a pixel (2 to 4)\n"
-    "  --color16           draw in 16-bit colour with dithering\n"
-    "  --full-screen       start in full screen (Alt+Enter switches back and forth)\n"
-    "  --frame-stats       at exit, print how steady the frames came in the window\n"
-    "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
-    "  --threads N         drawing threads (0: one per core)\n"
-    "  --mouse-fail STEP   make step STEP (1 to 7) of the mouse set-up fail\n"
-    "  --config FILE       read the settings from FILE instead of the per-user file\n"
-    "  --no-config         read no settings file and write none\n"
-    "  --help              show this help and exit\n"
-    "  --version           show the version and exit\n"
-    "\n"
-    "Settings are read from $XDG_CONFIG_HOME/quibbletronix/settings.ini\n"
-    "(~/.config/quibbletronix/settings.ini); options win over them.\n";
 
-bool ParseSize(const char* text, int& width, int& height) {
-  const char* x = text ? std::strchr(text, 'x') : nullptr;
-  if (!x) return false;
-  long long w, h;
-  std::string first(text, static_cast<size_t>(x - text));
-  if (!ParseWholeNumber(first.c_str(), 160, 8192, w) || !ParseWholeNumber(x + 1, 120, 8192, h))
-    return false;
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
+using settings::Option;
+using settings::Values;
 
 bool IsDirectory(const std::string& path) {
   struct stat st;
@@ -118,42 +71,50 @@ void ChoosePictureFolder(const std::string& given, const std::string& own) {
 bool g_settingsUsed = false;
 settings::File g_settingsFile;
 
-// Finds the settings file the options name: --config FILE, none after
-// --no-config, else the per-user one. Read before the other options, which
-// win over it.
-void ReadSettings(int argc, char** argv) {
-  std::string path = settings::DefaultPath();
-  bool named = false, none = false;
-  for (int i = 1; i < argc; i++) {
-    const std::string option = argv[i];
-    if (option == "--no-config") none = true;
-    if (option == "--config" && i + 1 < argc) path = argv[++i];
-    if (option.rfind("--config=", 0) == 0) path = option.substr(sizeof "--config=" - 1);
-    named = named || option.rfind("--config", 0) == 0;
-  }
+// Reads the settings file the options name: --config FILE, none after
+// --no-config, else the per-user one.
+void ReadSettings(const Values& options) {
+  const std::string path = options.config.empty() ? settings::DefaultPath() : options.config;
   g_settingsFile = settings::File();
-  g_settingsUsed = !none && !path.empty();
-  if (!g_settingsUsed) return;
-  g_settingsFile = settings::Read(path, named);
-  const settings::Values& values = g_settingsFile.values;
-  g_platformConfig.client_width = values.window_width;
-  g_platformConfig.client_height = values.window_height;
-  g_platformConfig.window_placed = values.window_placed;
-  g_platformConfig.window_x = values.window_x;
-  g_platformConfig.window_y = values.window_y;
-  g_platformConfig.full_screen = values.full_screen;
-  g_platformConfig.mouse_sensitivity = values.mouse_sensitivity;
-  g_platformConfig.mouse_invert_y = values.mouse_invert_y;
-  g_platformConfig.pad_dead_zone = values.pad_dead_zone;
-  g_platformConfig.pad_speed = values.pad_speed;
-  g_boardConfig.scale = values.scale;
-  // A scale of 2 to 4 fixes the size, as --scale does; 1, the default,
-  // leaves the 3D display at the window's own size.
-  if (values.scale > 1) g_boardConfig.followDisplay = false;
-  g_boardConfig.color16 = values.color16;
-  g_boardConfig.threads = values.threads;
-  ParseFitMode(values.fit, g_platformConfig.fit);  // the file's reader took only the three
-  g_boardConfig.samples = values.aa > 1 ? values.aa : 1;
+  g_settingsUsed = !options.no_config && !path.empty();
+  if (g_settingsUsed) g_settingsFile = settings::Read(path, !options.config.empty());
+}
+
+// The values chosen for the run, set where each layer takes them.
+// `scale_fixed`: --scale was given (the file's scale 1, its default,
+// leaves the 3D display at the window's own size; --scale 1 draws it at
+// 640x480).
+void SetUpLayers(const Values& v, bool scale_fixed) {
+  static_assert(GR_MAX_BOARDS == 4, "--boards takes 0 to 4 in the option table");
+  g_platformConfig.headless = v.headless;
+  g_platformConfig.close_after_frames = static_cast<long>(v.frames);
+  g_platformConfig.client_width = static_cast<int>(v.window_width);
+  g_platformConfig.client_height = static_cast<int>(v.window_height);
+  g_platformConfig.window_placed = v.window_placed;
+  g_platformConfig.window_x = static_cast<int>(v.window_x);
+  g_platformConfig.window_y = static_cast<int>(v.window_y);
+  g_platformConfig.full_screen = v.full_screen;
+  // FitMode lists the modes in the order of the table's words.
+  const int fit = settings::WordIndex(*settings::FindKey("fit"), v.fit);
+  g_platformConfig.fit = static_cast<FitMode>(fit);
+  g_platformConfig.frame_stats = v.frame_stats;
+  g_platformConfig.mouse_sensitivity = v.mouse_sensitivity;
+  g_platformConfig.mouse_invert_y = v.mouse_invert_y;
+  g_platformConfig.pad_dead_zone = v.pad_dead_zone;
+  g_platformConfig.pad_speed = v.pad_speed;
+  g_platformConfig.screenshot_file = v.screenshot;
+  g_boardConfig.boards = static_cast<int>(v.boards);
+  g_boardConfig.busy = v.board_busy;
+  g_boardConfig.scale = static_cast<int>(v.scale);
+  g_boardConfig.followDisplay = !scale_fixed && v.scale == 1;
+  g_boardConfig.samples = v.aa > 1 ? static_cast<int>(v.aa) : 1;
+  g_boardConfig.color16 = v.color16;
+  g_boardConfig.threads = static_cast<int>(v.threads);
+  g_boardConfig.keepUnchangedBands = !v.redraw_all;
+  g_mouseFailStep = static_cast<int>(v.mouse_fail);
+  qrt::SetVirtualClock(static_cast<long>(v.frame_ms));
+  g_options.seeded = v.seed >= 0;
+  g_options.seed = static_cast<unsigned>(v.seed >= 0 ? v.seed : 0);
 }
 
 int Fail(const std::string& message) {
@@ -180,13 +141,10 @@ std::string FindFileClash(const std::string& input_file, const std::vector<Outpu
     files::FileIdentity id;
     bool output;
   };
-  // The run's inputs: the pictures, the scripted input and the settings
-  // file (also an output at the end, made when it is not there yet).
+  // The run's inputs: the pictures and the scripted input. The settings
+  // file, read at the start and written back at the end, is one of the
+  // outputs.
   std::vector<Named> named;
-  if (g_settingsUsed) {
-    named.push_back({"the settings file " + Quoted(g_settingsFile.path),
-                     files::IdentifyFile(g_settingsFile.path), false});
-  }
   for (int slot = 0; slot < kCharSlots; slot++) {
     const char* picture = CharPicturePath(slot);
     named.push_back({"the picture " + Quoted(picture), files::IdentifyFile(picture), false});
@@ -233,14 +191,16 @@ int ParseOptions(int argc, char** argv) {
   g_options = GameOptions();
   g_platformConfig = PlatformConfig();
   g_boardConfig = BoardConfig();
-  g_boardConfig.followDisplay = true;  // the window's own size, unless --scale
-  g_mouseFailStep = 0;
-  qrt::SetVirtualClock(-1);
   InputTape().StopRecording();
-  ReadSettings(argc, argv);
-  std::string data_dir, trace_file, input_file, record_file;
-  bool config_given = false, no_config = false;
-
+  Values given;  // the command line's values
+  std::vector<bool> on_command_line(settings::Options().size(), false);
+  auto index = [](const Option* row) {
+    return static_cast<size_t>(row - settings::Options().data());
+  };
+  auto on_line = [&](const char* option) {
+    bool off = false;
+    return on_command_line[index(settings::FindOption(option, off))];
+  };
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
     const char* value = nullptr;
@@ -249,90 +209,41 @@ int ParseOptions(int argc, char** argv) {
       value = argv[i] + equals + 1;
       option.resize(equals);
     }
-    auto take_value = [&]() -> const char* {
+    bool off = false;
+    const Option* row = settings::FindOption(option, off);
+    if (!row) return Fail("unknown option " + Quoted(option));
+    if (row->kind == settings::Kind::kFlag) {
+      if (value) return Fail(option + " takes no value");
+      given.*row->flag = !off;
+    } else {
       if (!value && i + 1 < argc) value = argv[++i];
-      return value;
-    };
-    auto bad_value = [&]() {
-      return Fail("bad value for " + files::Printable(option) + ": " + Quoted(value ? value : ""));
-    };
-    auto number = [&](long long min, long long max, long long& out) {
-      return take_value() && ParseWholeNumber(value, min, max, out);
-    };
-    long long n = 0;
-    bool flag = option == "--help" || option == "--version" || option == "--headless" ||
-                option == "--board-busy" || option == "--color16" || option == "--redraw-all" ||
-                option == "--full-screen" || option == "--frame-stats" || option == "--no-config";
-    if (flag && value) return Fail(option + " takes no value");
-
-    if (option == "--help") {
-      std::fputs(kUsage, stdout);
+      if (!value || !settings::ReadValue(*row, value, given)) {
+        const std::string text = value ? value : "";
+        return Fail("bad value for " + files::Printable(option) + ": " + Quoted(text));
+      }
+    }
+    on_command_line[index(row)] = true;
+    if (given.help) {
+      std::fputs(settings::UsageText().c_str(), stdout);
       return 0;
-    } else if (option == "--version") {
+    }
+    if (given.version) {
       std::printf("quibbletronix %s\n", QTX_VERSION);
       return 0;
-    } else if (option == "--headless") {
-      g_platformConfig.headless = true;
-    } else if (option == "--board-busy") {
-      g_boardConfig.busy = true;
-    } else if (option == "--color16") {
-      g_boardConfig.color16 = true;
-    } else if (option == "--full-screen") {
-      g_platformConfig.full_screen = true;
-    } else if (option == "--frame-stats") {
-      g_platformConfig.frame_stats = true;
-    } else if (option == "--redraw-all") {
-      g_boardConfig.keepUnchangedBands = false;
-    } else if (option == "--frames") {
-      if (!number(0, LONG_MAX, n)) return bad_value();
-      g_platformConfig.close_after_frames = static_cast<long>(n);
-    } else if (option == "--seed") {
-      if (!number(0, UINT_MAX, n)) return bad_value();
-      g_options.seeded = true;
-      g_options.seed = static_cast<unsigned>(n);
-    } else if (option == "--frame-ms") {
-      if (!number(0, 60000, n)) return bad_value();
-      qrt::SetVirtualClock(static_cast<long>(n));
-    } else if (option == "--boards") {
-      if (!number(0, GR_MAX_BOARDS, n)) return bad_value();
-      g_boardConfig.boards = static_cast<int>(n);
-    } else if (option == "--scale") {
-      if (!number(1, 4, n)) return bad_value();
-      g_boardConfig.scale = static_cast<int>(n);
-      g_boardConfig.followDisplay = false;
-    } else if (option == "--aa") {
-      if (!number(2, 4, n)) return bad_value();
-      g_boardConfig.samples = static_cast<int>(n);
-    } else if (option == "--fit") {
-      if (!take_value() || !ParseFitMode(value, g_platformConfig.fit)) return bad_value();
-    } else if (option == "--threads") {
-      if (!number(0, 64, n)) return bad_value();
-      g_boardConfig.threads = static_cast<int>(n);
-    } else if (option == "--mouse-fail") {
-      if (!number(1, 7, n)) return bad_value();
-      g_mouseFailStep = static_cast<int>(n);
-    } else if (option == "--size") {
-      if (!take_value() ||
-          !ParseSize(value, g_platformConfig.client_width, g_platformConfig.client_height)) {
-        return bad_value();
-      }
-    } else if (option == "--no-config") {
-      no_config = true;  // the settings were read before the loop
-    } else if (option == "--input" || option == "--trace" || option == "--screenshot" ||
-               option == "--data" || option == "--record" || option == "--config") {
-      if (!take_value() || !*value) return bad_value();
-      if (option == "--input") input_file = value;
-      if (option == "--trace") trace_file = value;
-      if (option == "--screenshot") g_platformConfig.screenshot_file = value;
-      if (option == "--data") data_dir = value;
-      if (option == "--record") record_file = value;
-      if (option == "--config") config_given = true;
-    } else {
-      return Fail("unknown option " + Quoted(option));
     }
   }
-
+  const bool config_given = !given.config.empty(), no_config = given.no_config;
   if (config_given && no_config) return Fail("--config and --no-config do not go together");
+  // The settings file's values, and over them the command line's.
+  ReadSettings(given);
+  Values run = g_settingsFile.values;
+  for (size_t r = 0; r < on_command_line.size(); r++) {
+    if (on_command_line[r]) settings::CopyValue(settings::Options()[r], given, run);
+  }
+  SetUpLayers(run, on_line("--scale"));
+  const std::string &data_dir = run.data, &trace_file = run.trace, &input_file = run.input,
+                    &record_file = run.record;
+
   if (!data_dir.empty() && !IsDirectory(data_dir)) {
     return Fail("the picture folder " + Quoted(data_dir) + " does not exist");
   }
@@ -353,6 +264,10 @@ int ParseOptions(int argc, char** argv) {
   const bool egadLink =
       std::filesystem::is_symlink(std::filesystem::symlink_status(kEgad, egadError));
   std::vector<Output> outputs;
+  if (g_settingsUsed) {
+    outputs.push_back(
+        {config_given ? "--config" : "the settings file", g_settingsFile.path, nullptr});
+  }
   if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
   outputs.push_back({"--trace", trace_file, "the trace file"});
   outputs.push_back({"--record", record_file, "the demo file"});
@@ -405,34 +320,12 @@ int ParseOptions(int argc, char** argv) {
 
 const std::vector<std::string>& SettingsWarnings(void) { return g_settingsFile.warnings; }
 
-void SaveChangedSettings(void) {
-  // A replay and a headless run change nothing the player chose.
-  if (!g_settingsUsed || !g_settingsFile.writable || g_platformConfig.headless ||
-      InputTape().Replaying()) {
-    return;
-  }
-  const WindowPlacement shown = WindowPlacementShown(), now = WindowPlacementNow();
-  if (!shown.known || !now.known) return;
-  settings::Changes changes;
-  if (now.full_screen != shown.full_screen) {
-    changes.push_back({"full_screen", settings::FlagText(now.full_screen)});
-  }
-  if (now.width != shown.width || now.height != shown.height) {
-    changes.push_back({"window_size", settings::SizeText(now.width, now.height)});
-  }
-  if (now.x != shown.x || now.y != shown.y) {
-    changes.push_back({"window_place", settings::PlaceText(now.x, now.y)});
-  }
-  if (changes.empty()) return;
-  std::string error;
-  if (!settings::WriteWhole(g_settingsFile.path, settings::Update(g_settingsFile.text, changes),
-                            error)) {
-    std::fprintf(stderr, "quibbletronix: the settings were not saved: %s\n", error.c_str());
-  }
+bool SettingsFileToWrite(std::string& path) {
+  path = g_settingsFile.path;
+  return g_settingsUsed && g_settingsFile.writable;
 }
 
 bool StartAskedRecording(std::string& error) {
   if (g_options.record_file.empty()) return true;
-  return InputTape().StartRecording(g_options.record_file, g_options.seed, g_options.record_how,
-                                    error);
+  return InputTape().StartRecording(g_options.record_file, g_options.seed, g_options.record_how, error);
 }

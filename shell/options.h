@@ -23,11 +23,9 @@ int ParseOptions(int argc, char** argv);
 // What was wrong in the settings file, one line each, naming the file and
 // the line (also written on standard error by ParseOptions).
 const std::vector<std::string>& SettingsWarnings(void);
-// At the end of a run in a window (FinishRun): writes back to the settings file what
-// the player changed (full screen, the window's size and place), keeping
-// the rest of the file. Never while a demo replays, headless or after
-// --no-config.
-void SaveChangedSettings(void);
+// The settings file of the run, when there is one that may be written back
+// (none after --no-config; not one that was there and could not be read).
+bool SettingsFileToWrite(std::string& path);
 // Starts the demo of --record (nothing without it), once the run can start:
 // a start that fails before then leaves the file as it was. On failure, a
 // one-line reason.

@@ -39,7 +39,7 @@ TEST(ShellOptions, ABadOptionOrValueGivesOneLineAndCodeTwo) {
       {"--frame-ms -5", "-5"},
       {"--scale 5", "--scale"},
       {"--scale 0", "--scale"},
-      {"--aa 1", "--aa"},
+      {"--aa 0", "--aa"},
       {"--aa 5", "--aa"},
       {"--fit wide", "wide"},
       {"--fit", "--fit"},

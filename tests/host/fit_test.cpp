@@ -57,18 +57,6 @@ TEST(HostFit, AHighDpiWindowIsFittedInItsRealPixels) {
   EXPECT_EQ(r.w, 1000);
 }
 
-TEST(HostFit, ModeNames) {
-  FitMode m = FitMode::kAspect;
-  EXPECT_TRUE(ParseFitMode("integer", m));
-  EXPECT_EQ(m, FitMode::kInteger);
-  EXPECT_TRUE(ParseFitMode("stretch", m));
-  EXPECT_EQ(m, FitMode::kStretch);
-  EXPECT_TRUE(ParseFitMode("aspect", m));
-  EXPECT_EQ(m, FitMode::kAspect);
-  EXPECT_FALSE(ParseFitMode("Aspect", m));
-  EXPECT_FALSE(ParseFitMode("", m));
-}
-
 TEST(HostFramePacing, MedianAndNinetyNinthPercentileByNearestRank) {
   std::vector<double> none;
   EXPECT_EQ(PacingOf(none).intervals, 0);

@@ -99,6 +99,44 @@ TEST_F(SettingsRun, AMissingOrUnreadableFileIsAWarningAndConflictingOptionsAreRe
   EXPECT_EQ(ReadFile(UserFile()), "scale = 2\n");
 }
 
+// The settings file is written back at the end of a run: naming one of
+// the run's inputs or outputs, it is refused at the start, as outputs
+// naming each other are, and nothing is changed.
+TEST_F(SettingsRun, ASettingsFileNamingAnInputOrAnOutputOfTheRunIsRefused) {
+  std::filesystem::create_directory(dir_ + "/data");
+  for (const char* name : {"0.pcx", "1.pcx", "2.pcx", "3.pcx", "4.pcx", "5.pcx", "6.pcx",
+                           "7.pcx", "8.pcx", "9.pcx", "paused.pcx", "minus.pcx"}) {
+    std::filesystem::copy_file(std::string(QTX_BUILD_DATA_DIR) + "/" + name,
+                               dir_ + "/data/" + name);
+  }
+  std::ofstream(dir_ + "/run.txt") << "1 key down P\n";
+  std::ofstream(dir_ + "/trace.tsv") << "kept\n";
+  const std::string picture = ReadFile(dir_ + "/data/0.pcx");
+  const struct {
+    const char* options;
+    const char* says;
+  } cases[] = {
+      {"--config run.txt --input run.txt",
+       "--config \"run.txt\" names the same file as --input \"run.txt\""},
+      {"--config ./run.txt --input run.txt",
+       "--config \"./run.txt\" names the same file as --input \"run.txt\""},
+      {"--config data/0.pcx --data data",
+       "--config \"data/0.pcx\" names the same file as the picture \"data/0.pcx\""},
+      {"--config trace.tsv --trace trace.tsv",
+       "--trace \"trace.tsv\" names the same file as --config \"trace.tsv\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    Outcome o = Run(c.options);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.err, std::string("quibbletronix: ") + c.says + " (try --help)\n");
+    EXPECT_EQ(o.out, "") << "the game did not start";
+  }
+  EXPECT_EQ(ReadFile(dir_ + "/run.txt"), "1 key down P\n");
+  EXPECT_EQ(ReadFile(dir_ + "/trace.tsv"), "kept\n");
+  EXPECT_EQ(ReadFile(dir_ + "/data/0.pcx"), picture);
+}
+
 // --- In a window ---
 
 using namespace xvfb_test;
@@ -207,6 +245,47 @@ TEST_F(SettingsRun, TheWindowComesBackWhereThePlayerLeftItAndTheFileKeepsItsLine
   const std::string left = ReadFile(file);
   EXPECT_NE(left.find("\nfull_screen = no\n"), std::string::npos) << left;
   EXPECT_NE(left.find("\nwindow_size = 800x600   # smaller\n"), std::string::npos) << left;
+}
+
+// Two runs with one file, and an edit by hand while they run: each run
+// writes only what it changed into the file as it is when it ends.
+TEST_F(SettingsRun, TwoRunsAndAnEditDuringThemKeepEachOthersChanges) {
+  Display display;
+  SKIP_WITHOUT_DISPLAY(display);
+  DisplayLibrariesMayLeak leaks;
+  const std::string file = UserFile();
+  std::ofstream(file) << "window_size = 700x500\nwindow_place = 10,20\n";
+  Game a(display, {"--config", file});
+  const std::string window_a = a.FindWindow();
+  ASSERT_FALSE(window_a.empty()) << a.Errors();
+  GeometryWhen(display, window_a, 700, 500);
+  Game b(display, {"--config", file});
+  std::string window_b;  // the game's window that is not A's
+  for (int i = 0; i < 300 && window_b.empty(); i++, Wait(100)) {
+    std::string out;
+    display.Run("xdotool search --name '^Quibbletronix$'", &out);
+    for (const std::string& line : shell_test::SplitLines(out)) {
+      if (!line.empty() && line != window_a) window_b = line;
+    }
+  }
+  ASSERT_FALSE(window_b.empty()) << b.Errors();
+  GeometryWhen(display, window_b, 700, 500);
+
+  display.Xdotool("windowsize " + window_a + " 800 600");
+  GeometryWhen(display, window_a, 800, 600);
+  std::ofstream(file, std::ios::app) << "scale = 1   # added by hand\n";
+  Wait(300);
+  display.Protocol("close " + window_a);
+  ASSERT_EQ(a.WaitForExit(), 0) << a.Errors();
+  EXPECT_EQ(ReadFile(file),
+            "window_size = 800x600\nwindow_place = 10,20\nscale = 1   # added by hand\n");
+
+  display.Xdotool("windowmove " + window_b + " 30 40");
+  Wait(500);
+  display.Protocol("close " + window_b);
+  ASSERT_EQ(b.WaitForExit(), 0) << b.Errors();
+  EXPECT_EQ(ReadFile(file),
+            "window_size = 800x600\nwindow_place = 30,40\nscale = 1   # added by hand\n");
 }
 
 // A place kept from a larger set of screens would put the window where

@@ -2,6 +2,8 @@
 // warnings), how a write-back keeps the player's lines, and that a write
 // is whole or leaves the old file as it was.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,13 +91,13 @@ const FileCase kCases[] = {
      [](const Values& v) { EXPECT_FALSE(v.color16); }},
     {"bad values of every kind keep their defaults",
      "scale = 5\nthreads = two\nmouse_sensitivity = 0\nfull_screen = maybe\nwindow_size = 100x100\n"
-     "window_place = 5\nfit = zoom\naa = 1\npad_dead_zone = nan\npad_speed = 1e400\n"
+     "window_place = 5\nfit = zoom\naa = 0\npad_dead_zone = nan\npad_speed = 1e400\n"
      "mouse_invert_y =\n",
      {"1: bad value \"5\" for scale (a whole number from 1 to 4); the default 1 is used",
       "2: bad value \"two\" for threads", "3: bad value \"0\" for mouse_sensitivity",
       "4: bad value \"maybe\" for full_screen (yes or no); the default no is used",
       "5: bad value \"100x100\" for window_size", "6: bad value \"5\" for window_place",
-      "7: bad value \"zoom\" for fit", "8: bad value \"1\" for aa",
+      "7: bad value \"zoom\" for fit", "8: bad value \"0\" for aa",
       "9: bad value \"nan\" for pad_dead_zone", "10: bad value \"1e400\" for pad_speed",
       "11: bad value \"\" for mouse_invert_y"},
      [](const Values& v) {
@@ -136,8 +138,8 @@ TEST(SettingsFile, EachKindOfFileGivesItsValuesAndOneWarningForEachBadLine) {
 
 TEST(SettingsFile, EveryKeyAtItsDefaultAsWrittenGivesTheDefaultValues) {
   std::string text;
-  for (const settings::Key& key : settings::Keys()) {
-    text += std::string(key.name) + " = " + key.default_text + "\n";
+  for (const settings::Option& key : settings::Keys()) {
+    text += std::string(key.key) + " = " + key.default_text + "\n";
   }
   std::vector<std::string> warnings;
   EXPECT_TRUE(settings::Parse(text, "f", warnings) == Values());
@@ -237,11 +239,11 @@ TEST(SettingsFile, AWriteBackKeepsLinesEndedByALoneCrAndACommentRightAfterAnEmpt
 
 TEST(SettingsFile, ANewFileListsEveryKeyAtItsDefaultAndSetsTheChangedOnes) {
   std::string text = settings::Update("", {{"full_screen", "yes"}});
-  for (const settings::Key& key : settings::Keys()) {
-    const std::string line = std::string(key.name) == "full_screen"
+  for (const settings::Option& key : settings::Keys()) {
+    const std::string line = std::string(key.key) == "full_screen"
                                  ? "\nfull_screen = yes\n"
-                                 : "\n# " + std::string(key.name) + " = " + key.default_text + "\n";
-    EXPECT_NE(text.find(line), std::string::npos) << key.name << "\n" << text;
+                                 : "\n# " + std::string(key.key) + " = " + key.default_text + "\n";
+    EXPECT_NE(text.find(line), std::string::npos) << key.key << "\n" << text;
   }
   std::vector<std::string> warnings;
   EXPECT_TRUE(settings::Parse(text, "f", warnings).full_screen);
@@ -286,6 +288,150 @@ TEST_F(SettingsFolder, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryBehind)
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write reported its failure";
   EXPECT_EQ(shell_test::ReadFile(path), old);
   EXPECT_EQ(Names(), std::vector<std::string>{"settings.ini"});
+}
+
+// A disk that is full, in a mount namespace of the child's own: a 32 KiB
+// tmpfs holding the 4096-byte settings file and a filler that takes the
+// rest. With `read_only_folder`, the folder is seen through a read-only
+// mount with the file mounted writable over it: the folder can take no
+// temporary, the file could be written in place (and cut short there).
+// The child exits 0 when the write-back failed, said why, and left the
+// file whole; else a code naming what went wrong.
+int SaveOnAFullDisk(const std::string& dir, bool read_only_folder, const std::string& says) {
+  pid_t child = fork();
+  if (child != 0) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+  const std::string disk = dir + "/disk", view = dir + "/view";
+  if (unshare(CLONE_NEWNS) != 0 ||
+      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mkdir(disk.c_str(), 0755) != 0 || mkdir(view.c_str(), 0755) != 0 ||
+      mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=32k") != 0) {
+    _exit(10);
+  }
+  std::string old = "mouse_sensitivity = 0.25\n";
+  old += std::string(4095 - old.size(), '#') + "\n";
+  std::ofstream(disk + "/settings.ini") << old;
+  {
+    std::ofstream filler(disk + "/filler");
+    for (int i = 0; i < 64 && filler; i++) filler << std::string(1024, 'x') << std::flush;
+  }
+  std::string path = disk + "/settings.ini";
+  if (read_only_folder) {
+    path = view + "/settings.ini";
+    if (mount(disk.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+        mount((disk + "/settings.ini").c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      _exit(11);
+    }
+  }
+  std::string error;
+  const bool saved = settings::SaveChanges(
+      path, {{"window_size", "1024x768"}, {"window_place", "100,100"}}, error);
+  if (saved) _exit(12);
+  if (error.find(says) == std::string::npos) {
+    std::fprintf(stderr, "the reason: %s\n", error.c_str());
+    _exit(13);
+  }
+  _exit(shell_test::ReadFile(disk + "/settings.ini") == old ? 0 : 14);
+}
+
+TEST_F(SettingsFolder, AWriteBackOnAFullDiskLeavesTheOldFileWholeAndSaysWhy) {
+  const struct {
+    const char* what;
+    bool read_only_folder;
+    const char* says;
+  } cases[] = {
+      {"the folder takes a temporary", false, "No space left on device"},
+      {"the folder takes no temporary: not written in place",
+       true, "cannot take a temporary file (Read-only file system)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string dir = Path(c.read_only_folder ? "ro" : "rw");
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const int code = SaveOnAFullDisk(dir, c.read_only_folder, c.says);
+    if (code == 10 && geteuid() != 0) GTEST_SKIP() << "a mount namespace needs root";
+    EXPECT_EQ(code, 0) << "10: no namespace, 11: no read-only view, 12: reported as saved, "
+                          "13: another reason, 14: the file changed";
+  }
+}
+
+// Runs that quit at the same moment each save a key of their own: each
+// child waits for the word to go, then saves; none is lost.
+TEST_F(SettingsFolder, RunsSavingAtTheSameMomentLoseNoneOfTheirChanges) {
+  const std::string path = Path("settings.ini");
+  std::ofstream(path) << "# mine\nscale = 2\n";
+  int go[2];
+  ASSERT_EQ(pipe(go), 0);
+  const int kRuns = 24;
+  std::vector<pid_t> children;
+  for (int run = 0; run < kRuns; run++) {
+    pid_t child = fork();
+    if (child == 0) {
+      close(go[1]);
+      char byte;
+      if (read(go[0], &byte, 1) != 0) _exit(2);  // the pipe's end is the word
+      std::string error;
+      _exit(settings::SaveChanges(path, {{"run_" + std::to_string(run), "1"}}, error) ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(go[0]);
+  close(go[1]);
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string text = shell_test::ReadFile(path);
+  EXPECT_EQ(text.rfind("# mine\nscale = 2\n", 0), 0u) << text;
+  for (int run = 0; run < kRuns; run++) {
+    EXPECT_NE(text.find("\nrun_" + std::to_string(run) + " = 1\n"), std::string::npos)
+        << run << ":\n" << text;
+  }
+  EXPECT_EQ(Names().size(), 2u) << "the file and its lock file, no temporary";
+}
+
+// A run writes its changes into the file as it is when the run ends:
+// what was edited meanwhile stays, and a change it holds already writes
+// nothing.
+TEST_F(SettingsFolder, AWriteBackKeepsWhatWasEditedDuringTheRun) {
+  const std::string path = Path("settings.ini");
+  std::ofstream(path) << "window_size = 640x480\n";
+  const settings::File read_at_start = settings::Read(path, false);
+  std::ofstream(path, std::ios::app) << "scale = 2   # added by hand\n";
+  std::string error;
+  ASSERT_TRUE(settings::SaveChanges(path, {{"window_size", "800x600"}}, error)) << error;
+  EXPECT_EQ(shell_test::ReadFile(path), "window_size = 800x600\nscale = 2   # added by hand\n");
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type());
+  ASSERT_TRUE(settings::SaveChanges(path, {{"window_size", "800x600"}}, error)) << error;
+  EXPECT_EQ(std::filesystem::last_write_time(path), std::filesystem::file_time_type());
+  // A file that is no longer one that can be read is not written over.
+  const struct {
+    const char* what;
+    const char* says;
+  } cases[] = {
+      {"a folder", ": it is not a regular file; it is left as it is"},
+      {"too large", " again (it is larger than the 65536 bytes it may have); it is left as it was"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(path);
+    if (std::string(c.what) == "a folder") {
+      std::filesystem::create_directory(path);
+    } else {
+      std::ofstream(path) << std::string(70000, '#');
+    }
+    EXPECT_FALSE(settings::SaveChanges(path, {{"window_size", "800x600"}}, error));
+    EXPECT_NE(error.find(path + c.says), std::string::npos) << error;
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(shell_test::ReadFile(path), std::string(70000, '#'));
+    }
+  }
+  EXPECT_EQ(read_at_start.text, "window_size = 640x480\n");
 }
 
 TEST(SettingsFile, ThePerUserFileFollowsXdgConfigHomeElseHome) {
