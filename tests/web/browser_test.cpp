@@ -269,6 +269,11 @@ TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
       {"seed=x", "quibbletronix: bad value for --seed: \"x\" (try --help)"},
       {"seed=%zz", "quibbletronix: bad value for --seed: \"%zz\" (try --help)"},
       {"headless&input=missing.txt", "missing.txt"},
+      // A folder, named as natively (the page's own data/, its own folder, the root).
+      {"headless&input=data/", "cannot read the input file \"data/\": it is a folder"},
+      {"headless&input=data", "cannot read the input file \"data\": it is a folder"},
+      {"headless&input=./", "cannot read the input file \"./\": it is a folder"},
+      {"headless&input=/", "cannot read the input file \"/\": it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
