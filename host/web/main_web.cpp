@@ -6,17 +6,31 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "board/board.h"
 
 int GameMain(int argc, char** argv);
+
+namespace {
+// The module's memory grows to 4 GB and no further (CMakeLists.txt): a run
+// that needs more (a script of the largest size the reader takes, of the
+// shortest lines) ends saying so, where the page could otherwise tell only
+// "Aborted()". It waits for nothing, as operator new must not.
+[[noreturn]] void OutOfMemory() {
+  std::fputs("quibbletronix: out of memory: the page's memory ends at 4 GB\n", stderr);
+  std::exit(1);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   // Emscripten's process starts with a mask of 0777, so that every file
   // made would have no permission at all and could not be read back; a
   // desktop's usual mask instead.
   umask(022);
+  std::set_new_handler(OutOfMemory);
   int code = GameMain(argc, argv);
   EM_ASM({ Module.qtxDrawingThreads = $0; }, BoardThreadsThatDrew());
   std::exit(code);

@@ -49,12 +49,23 @@
     if (value !== null) args.push(value);
   }
 
-  // Only files beside the page, on its own server.
-  async function fetchBytes(path) {
-    if (new URL(path, location.href).origin !== location.origin) throw new Error(`${path}: not beside the page`);
-    const response = await fetch(path);
+  // Only files beside the page, on its own server: the file's bytes, or
+  // null when the path names a folder (its address ends in "/", or the
+  // server sent the request there).
+  const namesFolder = address => new URL(address).pathname.endsWith("/");
+  async function fetchFile(path) {
+    const address = new URL(path, location.href);
+    if (address.origin !== location.origin) throw new Error(`${path}: not beside the page`);
+    if (namesFolder(address)) return null;
+    const response = await fetch(address);
+    if (response.redirected && namesFolder(response.url)) return null;
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
     return new Uint8Array(await response.arrayBuffer());
+  }
+  async function fetchBytes(path) {
+    const bytes = await fetchFile(path);
+    if (!bytes) throw new Error(`${path}: a folder`);
+    return bytes;
   }
 
   const lines = [], errors = [];
@@ -98,9 +109,15 @@
     return;
   }
   // A scripted input or demo that cannot be fetched is left out: the
-  // option parser then says that it cannot be read, as natively.
+  // option parser then says that it cannot be read, as natively. One that
+  // names a folder (its address ends in "/", or the server sent it there)
+  // is a folder in the page's memory too, which the parser refuses as one.
+  const folders = [];
   for (const path of inputs) {
-    try { files[path] = await fetchBytes(path); } catch (error) { console.warn(error.message); }
+    try {
+      const bytes = await fetchFile(path);
+      if (bytes) files[path] = bytes; else folders.push(path);
+    } catch (error) { console.warn(error.message); }
   }
 
   game = await createQuibbletronix({
@@ -122,10 +139,18 @@
     },
     qtxNotice: showNotice,
   });
+  // What cannot be put in place (a file whose name a folder holds) is
+  // left out as what cannot be fetched.
+  const putInPlace = (path, put) => {
+    try { put(); } catch (error) { console.warn(`${path}: not put in the page's memory (${error})`); }
+  };
+  for (const path of folders) putInPlace(path, () => game.FS.mkdirTree(path));
   for (const [path, bytes] of Object.entries(files)) {
-    const folder = path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
-    if (folder) game.FS.mkdirTree(folder);
-    game.FS.writeFile(path, bytes);
+    putInPlace(path, () => {
+      const folder = path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
+      if (folder) game.FS.mkdirTree(folder);
+      game.FS.writeFile(path, bytes);
+    });
   }
   document.getElementById("screen").focus();
   try {

@@ -10,6 +10,14 @@
 // run that plays records a demo too, which must then be accepted and
 // replay to the same trace, byte for byte, without a warning.
 //
+// An execution is kept cheap without leaving anything out: the window
+// starts at the smallest --size, the board follows the window's size but
+// draws at most 160 by 120 pixels (a window a `size` line makes larger
+// draws at a whole fraction of it: the same paths, fewer pixels), and a
+// script is closed once each of its events has had its frame and a
+// second more has passed, rather than at kFrames (a later line plays
+// longer).
+//
 // Each game runs in a child process: the game keeps its state in globals
 // and ends its process on the quit key, as it always did. The child's
 // coverage counters are handed back through shared memory, so that the
@@ -22,6 +30,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -33,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "events/grammar.h"
 #include "host/host.h"
 #include "host/win32.h"
 #include "shell/3dstart.h"
@@ -41,11 +51,17 @@
 #include "tests/fuzz/coverage_counters.h"
 #include "tests/read_file.h"
 
-// exit() itself; the program is linked with --wrap=exit (CMakeLists.txt).
+// exit() itself and the display's size (DisplayDrawSize, by its linker
+// name); the program is linked with --wrap for both (CMakeLists.txt).
 extern "C" [[noreturn]] void __real_exit(int code);
+extern "C" bool __real__Z15DisplayDrawSizeRiS_(int& width, int& height);
 
 namespace {
-constexpr long kFrames = 200;  // the window is closed after this pass
+constexpr long kFrames = 200;  // the window is closed after this pass at the latest
+// ... or this many passes after a script's last event was due, and one
+// more for each of its events (one message is taken a frame).
+constexpr long kFramesAfterTheLastEvent = 60;
+constexpr int kDrawnWidth = 160, kDrawnHeight = 120;  // the most the board draws
 // One message is taken a frame: a file of many lines in one frame plays
 // past kFrames. A child is stopped at this many, and not round-tripped.
 constexpr long kMostFrames = 400;
@@ -135,11 +151,29 @@ struct Run {
   std::string err;  // what it wrote on standard error
 };
 
+// The pass after which a script has played each of its events, read by
+// the game's own reader: the last event's frame, one more a message and a
+// margin; kFrames for a file the reader refuses (it plays nothing then).
+long FramesToPlay(const std::string& text) {
+  bool last_unended = false;
+  long last = 0, events = 0;
+  for (const std::string& line : SplitScriptLines(text, last_unended)) {
+    ScriptLine read;
+    std::string why;
+    if (!ParseScriptLine(line, read, why)) return kFrames;
+    if (read.blank) continue;
+    last = std::max(last, std::min(read.event.frame, kFrames));
+    events++;
+  }
+  return std::min(kFrames, last + events + kFramesAfterTheLastEvent);
+}
+
 // One game in a child process, its coverage taken back.
 Run Play(const std::vector<std::string>& options) {
   // The player's own settings file is neither read nor written.
   std::vector<std::string> args = {"quibbletronix", "--headless", "--no-config", "--data",
-                                   QTX_FUZZ_DATA_DIR};
+                                   QTX_FUZZ_DATA_DIR, "--size",
+                                   std::to_string(kDrawnWidth) + "x" + std::to_string(kDrawnHeight)};
   args.insert(args.end(), options.begin(), options.end());
   if (ftruncate(g_errFd, 0) != 0 || lseek(g_errFd, 0, SEEK_SET) != 0) {
     Fail("cannot empty a file in memory");
@@ -173,6 +207,17 @@ void RemoveScratch(void) {
   std::filesystem::remove_all(g_dir, ignored);
 }
 }  // namespace
+
+// The board draws at the window's size, made smaller by the least whole
+// factor that brings it within kDrawnWidth by kDrawnHeight.
+extern "C" bool __wrap__Z15DisplayDrawSizeRiS_(int& width, int& height) {
+  if (!__real__Z15DisplayDrawSizeRiS_(width, height)) return false;
+  int factor = std::max({1, (width + kDrawnWidth - 1) / kDrawnWidth,
+                         (height + kDrawnHeight - 1) / kDrawnHeight});
+  width = std::max(1, width / factor);
+  height = std::max(1, height / factor);
+  return true;
+}
 
 // The quit key ends the game's process through exit(), as it always did.
 extern "C" [[noreturn]] void __wrap_exit(int code) {
@@ -216,7 +261,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::string played = g_dir + "/played.tsv", demo = g_dir + "/demo.txt",
                     replayed = g_dir + "/replayed.tsv";
-  std::vector<std::string> options = {"--input", g_input, "--frames", std::to_string(kFrames),
+  std::vector<std::string> options = {"--input", g_input, "--frames",
+                                      std::to_string(FramesToPlay(text)),
                                       "--frame-ms", "16", "--trace", played};
   // A fixed seed, unless the input may have its own (a --seed that
   // differs from a demo's is refused).

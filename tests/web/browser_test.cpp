@@ -269,6 +269,11 @@ TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
       {"seed=x", "quibbletronix: bad value for --seed: \"x\" (try --help)"},
       {"seed=%zz", "quibbletronix: bad value for --seed: \"%zz\" (try --help)"},
       {"headless&input=missing.txt", "missing.txt"},
+      // A folder, named as natively (the page's own data/, its own folder, the root).
+      {"headless&input=data/", "cannot read the input file \"data/\": it is a folder"},
+      {"headless&input=data", "cannot read the input file \"data\": it is a folder"},
+      {"headless&input=./", "cannot read the input file \"./\": it is a folder"},
+      {"headless&input=/", "cannot read the input file \"/\": it is a folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
@@ -277,6 +282,34 @@ TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
     EXPECT_EQ(page.exit_code, "2");
     EXPECT_NE(page.notice.find(c.message), std::string::npos) << page.notice;
   }
+}
+
+TEST_F(Page, AScriptAsLargeAsTheReaderTakesPlaysAndOneByteMoreIsRefused) {
+  // 256 MB, the most the reader takes: the keys of the run, then lines of
+  // a frame the run never reaches (each an event the reader holds: some
+  // 3 GB of the page's memory while it reads them), a comment to the size.
+  const std::string keys = "0 key down P\n1 key up P\n20 key down C\n21 key up C\n";
+  const size_t most = size_t{256} << 20;
+  std::string script = keys;
+  const std::string never = "999 mouse 100 -100\n";
+  while (script.size() + never.size() < most - 2) script += never;
+  script += "#" + std::string(most - script.size() - 2, 'x') + "\n";
+  ASSERT_EQ(script.size(), most);
+  AddFile("largest.txt", script);
+  script += "\n";
+  AddFile("over.txt", script);
+  script = std::string();
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 30 --input input.txt --trace t.tsv", keys);
+  PageRun page = Drive("headless&seed=3&frame-ms=16&frames=30&input=largest.txt&trace", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0") << page.notice;
+  EXPECT_TRUE(page.trace == ReadFile(native + "/t.tsv")) << "the trace differs";
+  page = Drive("headless&seed=3&frames=30&input=over.txt", "end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "2");
+  EXPECT_NE(page.notice.find("\"over.txt\": it is larger than the 268435456 bytes it may have"),
+            std::string::npos)
+      << page.notice;
 }
 
 }  // namespace

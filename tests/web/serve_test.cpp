@@ -1,0 +1,207 @@
+// tools/web-serve, the page's development server, over plain sockets: it
+// serves the page's files and nothing else of its folder, and clients that
+// never finish their request, or too many at once, neither hold it nor keep
+// others out once they are gone.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/shell_run.h"
+
+namespace {
+
+const char kServe[] = QTX_SOURCE_DIR "/tools/web-serve";
+// How long a test waits for what must come; far beyond the server's own
+// time-outs, so that it only ends a test that would otherwise hang.
+constexpr int kPatienceMs = 60000;
+
+class WebServe : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    site_ = shell_test::MakeFolder();
+    ASSERT_FALSE(site_.empty());
+    // The page's files, its data/, a file beside it, and what the page's
+    // build keeps in the same folder.
+    for (const char* folder : {"/data", "/cmake", "/.git"}) mkdir((site_ + folder).c_str(), 0755);
+    for (const char* file : {"/index.html", "/page.js", "/beside.txt", "/data/0.pcx",
+                             "/cmake/CMakeCache.txt", "/.git/config", "/.hidden"}) {
+      std::ofstream(site_ + file) << "the text of " << file;
+    }
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    server_ = fork();
+    ASSERT_GE(server_, 0);
+    if (server_ == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      execl(kServe, kServe, "0", "--dir", site_.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    // It prints its address, http://127.0.0.1:PORT/index.html, once it listens.
+    std::string line;
+    char c;
+    while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+    close(out[0]);
+    size_t colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    port_ = std::atoi(line.c_str() + colon + 1);
+    ASSERT_GT(port_, 0) << line;
+  }
+  void TearDown() override {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    shell_test::RemoveFolder(site_);
+  }
+
+  int Connect() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port_));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      close(fd);
+      fd = -1;
+    }
+    return fd;
+  }
+
+  // Everything the server sends on fd until it closes the connection
+  // (or kPatienceMs pass).
+  static std::string ReadToEnd(int fd) {
+    std::string reply;
+    pollfd p = {fd, POLLIN, 0};
+    char buffer[4096];
+    while (poll(&p, 1, kPatienceMs) == 1) {
+      ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<size_t>(n));
+    }
+    return reply;
+  }
+
+  // The status of a whole GET of path, told 503 until the server has room
+  // (a client it dropped may still hold its place for a moment).
+  int Get(const std::string& path) {
+    for (int tries = 0; tries < 100; tries++) {
+      int fd = Connect();
+      if (fd < 0) return -1;
+      std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+      send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+      std::string reply = ReadToEnd(fd);
+      close(fd);
+      int status = reply.compare(0, 9, "HTTP/1.0 ") == 0 ? std::atoi(reply.c_str() + 9) : -1;
+      if (status != 503) return status;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 503;
+  }
+
+  std::string site_;
+  pid_t server_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(WebServe, ServesThePagesFilesAndNothingElseOfItsFolder) {
+  struct Case {
+    const char* path;
+    int status;
+  } cases[] = {
+      {"/", 200},  // the page
+      {"/index.html?seed=3&trace", 200},
+      {"/page.js", 200},
+      {"/beside.txt", 200},  // a file for input=
+      {"/data/0.pcx", 200},
+      {"/cmake/CMakeCache.txt", 404},  // a build tree
+      {"/cmake/", 404},
+      {"/data/", 404},  // no listing
+      {"/data", 301},   // a folder's address ends in "/"
+      {"/.hidden", 404},
+      {"/.git/config", 404},
+      {"/data/../cmake/CMakeCache.txt", 404},
+      {"/%2e%2e/etc/passwd", 404},
+      {"/data/%2e%2e/beside.txt", 404},
+      {"/missing.txt", 404},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Get(c.path), c.status) << c.path;
+}
+
+TEST_F(WebServe, ClientsThatNeverEndTheirRequestAreDroppedAndTheRestTold503) {
+  // Far more clients than the server serves at once, each sending half a
+  // request and then nothing.
+  constexpr int kClients = 150;
+  std::vector<pollfd> clients;
+  for (int i = 0; i < kClients; i++) {
+    int fd = Connect();
+    ASSERT_GE(fd, 0) << "connection " << i << " refused";
+    const char half[] = "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    send(fd, half, sizeof half - 1, MSG_NOSIGNAL);
+    clients.push_back({fd, POLLIN, 0});
+  }
+  // Each is answered 503 at once or dropped when its header is late: every
+  // connection ends.
+  int open = kClients, told503 = 0;
+  std::vector<std::string> replies(kClients);
+  while (open > 0 && poll(clients.data(), clients.size(), kPatienceMs) > 0) {
+    for (size_t i = 0; i < clients.size(); i++) {
+      if (clients[i].fd < 0 || !clients[i].revents) continue;
+      char buffer[512];
+      ssize_t n = recv(clients[i].fd, buffer, sizeof buffer, 0);
+      if (n > 0) {
+        replies[i].append(buffer, static_cast<size_t>(n));
+        continue;
+      }
+      told503 += replies[i].compare(0, 12, "HTTP/1.0 503") == 0;
+      close(clients[i].fd);
+      clients[i].fd = -1;
+      open--;
+    }
+  }
+  for (pollfd& p : clients) {
+    if (p.fd >= 0) close(p.fd);
+  }
+  EXPECT_EQ(open, 0) << "connections the server still holds";
+  EXPECT_GT(told503, 0) << "no client was told that the server is busy";
+  EXPECT_LT(told503, kClients);
+  // Once they are gone, a request is served.
+  EXPECT_EQ(Get("/index.html"), 200);
+}
+
+TEST_F(WebServe, AHeaderThatTricklesInIsCutOff) {
+  // A byte at a time, each well within any time-out of one read.
+  int fd = Connect();
+  ASSERT_GE(fd, 0);
+  const std::string start = "GET /index.html HTTP/1.1\r\nX-Slow: ";
+  send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+  bool dropped = false;
+  for (int waited = 0; waited < kPatienceMs && !dropped; waited += 200) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 200) == 1) {
+      char buffer[512];
+      dropped = recv(fd, buffer, sizeof buffer, 0) <= 0;
+    }
+    if (!dropped) dropped = send(fd, "x", 1, MSG_NOSIGNAL) != 1;
+  }
+  close(fd);
+  EXPECT_TRUE(dropped) << "the server still waits for the header";
+  EXPECT_EQ(Get("/index.html"), 200);
+}
+
+}  // namespace
