@@ -14,6 +14,7 @@
 
 #include "board/board.h"
 #include "events/tape.h"
+#include "files/device_names.h"
 #include "files/file_identity.h"
 #include "files/input_file.h"
 #include "files/output_file.h"
@@ -277,6 +278,13 @@ int ParseOptions(int argc, char** argv) {
     if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {
       return Fail(std::string("cannot write ") + out.what + " " + Quoted(out.path) + ": " + error);
     }
+  }
+  // The screenshot is only written at exit, but a name that is a device's
+  // on Windows never names a file: refused now, as the trace's would be.
+  const std::string device = files::DeviceNamed(g_platformConfig.screenshot_file);
+  if (!device.empty() && device != "NUL") {
+    return Fail("cannot write the screenshot " + Quoted(g_platformConfig.screenshot_file) + ": " +
+                files::NamesADevice(device));
   }
   std::string clash = FindFileClash(input_file, outputs);
   if (!clash.empty()) return Fail(clash);

@@ -145,10 +145,8 @@ TEST_F(WineHeadless, ADevicesNameIsTheNullDeviceOrRefusedAtOnce) {
            help},
       {"--input 'con .txt'", 2,
        start + "read the input file \"con .txt\": it is the Windows device CON, not a file" + help},
-      // The screenshot is written at the end of the run, and says there
-      // that it cannot be.
-      {"--screenshot prn.png", 1,
-       start + "write the screenshot \"prn.png\": it is the Windows device PRN, not a file\n"},
+      {"--screenshot prn.png", 2,
+       start + "write the screenshot \"prn.png\": it is the Windows device PRN, not a file" + help},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options);
