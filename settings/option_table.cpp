@@ -41,7 +41,7 @@ const std::vector<Option> kTable = {
      .help = "a virtual clock that advances exactly N ms each frame", .demo_input = true,
      .group = kTesting, .whole = &V::frame_ms},
     {.option = "--input", .kind = kPath, .value_name = "FILE",
-     .help = "scripted input, one event a line, or a demo (see README.md)", .demo_input = true,
+     .help = "scripted input, one event a line, or a demo to replay", .demo_input = true,
      .text = &V::input},
     {.option = "--record", .kind = kPath, .value_name = "FILE",
      .help = "write a demo of the run to FILE (replay it with --input)", .text = &V::record},

@@ -168,7 +168,7 @@ std::string Update(const std::string& text, const Changes& changes) {
   std::string out;
   if (lines.empty()) {
     out = "# Quibbletronix settings: one \"key = value\" a line; '#' starts a comment.\n"
-          "# The keys commented out hold their defaults (see the README).\n";
+          "# The keys commented out hold their defaults (see the player's manual).\n";
     for (const Option& key : Keys()) {
       const std::string* value = nullptr;
       for (const auto& change : changes) {

@@ -1,4 +1,4 @@
-// Bad input to the real program, the rows of the README's "Bad input" table
+// Bad input to the real program, the rows of the "Bad input" table (docs/bad-input.md)
 // that the shell's and the text's own tests do not already show: pictures
 // that cannot be read, a folder given as the input file, a working folder
 // that cannot be written, echoed text with controls or bytes that are not
