@@ -1,22 +1,13 @@
-// The angle reduced by multiples of pi/2: x = q pi/2 + r with |r| <= pi/4
-// (a hair more where the rounding of x 2/pi picks the other quadrant), r
-// as a pair of doubles accurate far beyond one double, right for every
-// finite x. The nearest double to a multiple of pi/2 is some 2^-61 from it,
-// so r must carry well over 120 bits of x - q pi/2 to give its own 53.
+// The careful reduction of reduce.h: right for every finite angle.
 #include "mathlib/reduce.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "mathlib/exact.h"
-#include "mathlib/trig_constants.h"
 
 namespace qrt_trig {
 namespace {
-
-// Up to here q stays below 2^20, so q times a 33-bit piece of pi/2 is exact.
-constexpr double kSmallReduction = 0x1p20;
 
 double FromBits(uint64_t u) {
   double d;
@@ -28,8 +19,9 @@ double FromBits(uint64_t u) {
 double PowerOfTwo(int e) { return FromBits(static_cast<uint64_t>(e + 1023) << 52); }
 
 // |x| below 2^20: q = x 2/pi rounded, then x - q pi/2 with pi/2 in four
-// pieces (Cody and Waite's way). The first three products are exact and the
-// first difference too (q pi/2 is within a factor of two of x).
+// pieces (Cody and Waite's way), r to some 2^-130. The first three
+// products are exact and the first difference too (q pi/2 is within a
+// factor of two of x).
 Reduced ReduceSmall(double x) {
   const double shifter = 0x1.8p52;  // adding it rounds to a whole number
   const double q = (x * kTwoOverPi + shifter) - shifter;
@@ -120,10 +112,10 @@ Reduced ReduceLarge(double x) {
 
 }  // namespace
 
-Reduced ReduceHalfPi(double x) {
+Reduced ReduceHalfPiCarefully(double x) {
   const bool negative = x < 0;
   const double a = negative ? -x : x;
-  Reduced r = a < kSmallReduction ? ReduceSmall(a) : ReduceLarge(a);
+  Reduced r = a < kQuickReduction ? ReduceSmall(a) : ReduceLarge(a);
   if (negative) r = {(4 - r.quadrant) & 3, -r.hi, -r.lo};
   return r;
 }

@@ -16,6 +16,8 @@ constexpr double kHalfPi1 = 0x1.921fb54400000p+0;
 constexpr double kHalfPi2 = 0x1.0b4611a600000p-34;
 constexpr double kHalfPi3 = 0x1.3198a2e000000p-69;
 constexpr double kHalfPi4 = 0x1.b839a252049c1p-104;
+// The double nearest to what the first two pieces leave of pi/2.
+constexpr double kHalfPiAfterTwo = 0x1.3198a2e037073p-69;
 constexpr double kTwoOverPi = 0x1.45f306dc9c883p-1;
 
 // The bits of 2/pi after 64 zero bits, most significant first, 32 to

@@ -7,6 +7,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -20,14 +21,20 @@ using math_sweep::UlpsApart;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The doubles nearest to a multiple of pi/2: below 2^20 (29 pi/2, found by
+// trying every multiple in exact arithmetic), with a multiple above 2^18,
+// two where the reduced angle is hardest to carry, and two from 2^20 up.
+constexpr double kNearHalfPiMultiples[] = {
+    0x1.6c6cbc45dc8dep+5,  0x1.39c6fd67805a7p+19,  0x1.93c05c9ed3cbcp+18,
+    0x1.93c05c9ed3cbcp+19, 0x1.6ac5b262ca1ffp+849, 0x1.b9a6a9ccb5c1bp+48};
+
 std::vector<double> SinCosCases() {
   std::vector<double> xs = {0.0,     -0.0,     DBL_TRUE_MIN, DBL_MIN, FLT_TRUE_MIN, FLT_MIN,
                             0x1p-26, 0x1p-27,  0.785398163397448, 0.7853981633974484,
                             1.0,     0x1p20,   0x1p20 - 0x1p-32,  0x1p20 + 0x1p-32,
                             FLT_MAX, DBL_MAX,  1e22, 1e300,
-                            // doubles nearest to a multiple of pi/2, from 2^20 up
-                            0x1.6ac5b262ca1ffp+849, 0x1.b9a6a9ccb5c1bp+48,
                             0x1.921fb54442d18p+1023, 0x1.5fdbbe9bba775p+1020};
+  xs.insert(xs.end(), std::begin(kNearHalfPiMultiples), std::end(kNearHalfPiMultiples));
   for (int k = 1; k <= 64; k++) {  // k pi/2 rounded, and the doubles on either side
     const double m = k * 1.5707963267948966;
     xs.insert(xs.end(), {m, std::nextafter(m, 0.0), std::nextafter(m, kInf)});
@@ -47,6 +54,20 @@ TEST(MathHardCases, SinAndCosAreWithinOneUlpOfLibm) {
     const long double lx = x;
     EXPECT_LE(UlpsApart(qrt::sin(x), static_cast<double>(sinl(lx))), 1u);
     EXPECT_LE(UlpsApart(qrt::cos(x), static_cast<double>(cosl(lx))), 1u);
+  }
+}
+
+// Where x is nearest to a multiple of pi/2 the result is the reduced angle
+// itself (or 1 less its square's half): any bit the reduction loses shows,
+// so there the result must be the nearest double, not just within an ulp.
+TEST(MathHardCases, NearestToAMultipleOfHalfPiTheReductionLosesNoBit) {
+  for (double x : kNearHalfPiMultiples) {
+    for (double v : {x, -x}) {
+      SCOPED_TRACE(v);
+      const long double lv = v;
+      EXPECT_EQ(qrt::sin(v), static_cast<double>(sinl(lv)));
+      EXPECT_EQ(qrt::cos(v), static_cast<double>(cosl(lv)));
+    }
   }
 }
 
