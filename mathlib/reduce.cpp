@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 
-
 namespace qrt_trig {
 namespace {
 
