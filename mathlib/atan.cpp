@@ -4,26 +4,19 @@
 // it. It is within one ulp but not always the nearest float (about one
 // positive float in 200 rounds the other way), and the game turns its
 // camera by it: a heading one ulp apart is another picture, so stored demos
-// replay only with these very roundings. The reduction points, their arc
-// tangents as a float and a remainder, and the polynomial in float are the
-// published ones; every operation below, and its order, is part of the
-// result.
+// replay only with these very roundings: every operation below, and its
+// order, is part of the result. The arc tangents of the reduction points
+// are made by tools/make-trig-constants; the polynomial's float
+// coefficients are the published ones the game has always used (no fit of
+// ours gives these bits).
 #include "mathlib/trig.h"
+#include "mathlib/trig_constants.h"
 
 namespace qrt {
 namespace {
 
-// atan x = base + atan((x - c) / (1 + c x)) about the points c = 1/2, 1,
-// 3/2 and infinity (there the argument is -1/x); base = hi + lo.
-struct Point {
-  float hi, lo;
-};
-constexpr Point kPoints[4] = {
-    {0x1.dac67p-2f, 0x1.586ed2p-28f},    // atan(1/2)
-    {0x1.921fb4p-1f, 0x1.4442dp-25f},    // atan(1) = pi/4
-    {0x1.f730bcp-1f, 0x1.281f68p-25f},   // atan(3/2)
-    {0x1.921fb4p+0f, 0x1.4442dp-24f},    // pi/2
-};
+using qrt_trig::kAtanHi;
+using qrt_trig::kAtanLo;
 
 // atan t = t - t (z (a0 + a2 w + ...) + w (a1 + a3 w + ...)), z = t^2,
 // w = z^2: the odd and even halves of the series in z apart.
@@ -47,13 +40,15 @@ float atan(float x) {
   const float a = x < 0 ? -x : x;
   if (!(a < 0x1p25f)) {
     if (a != a) return x + x;  // NaN
-    const float y = kPoints[3].hi + kPoints[3].lo;
+    const float y = kAtanHi[3] + kAtanLo[3];
     return x < 0 ? -y : y;
   }
   if (a < 0.4375f) {
     if (a < 0x1p-29f) return x;
     return x - x * Series(x);
   }
+  // atan x = atan c + atan((x - c) / (1 + c x)) about the points c = 1/2,
+  // 1, 3/2 and infinity (there the argument is -1/x).
   int point;
   float t;
   if (a < 0.6875f) {
@@ -69,7 +64,7 @@ float atan(float x) {
     point = 3;
     t = -1.0f / a;
   }
-  const float y = kPoints[point].hi - ((t * Series(t) - kPoints[point].lo) - t);
+  const float y = kAtanHi[point] - ((t * Series(t) - kAtanLo[point]) - t);
   return x < 0 ? -y : y;
 }
 

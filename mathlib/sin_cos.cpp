@@ -1,8 +1,6 @@
 // Sine and cosine: the angle reduced to r in [-pi/4, pi/4] and its
-// quadrant (reduce.cpp), then one of two polynomials in r^2 whose
+// quadrant (reduce.h), then one of two polynomials in r^2 whose
 // coefficients tools/make-trig-constants fits.
-#include <cstdint>
-
 #include "mathlib/exact.h"
 #include "mathlib/reduce.h"
 #include "mathlib/trig.h"

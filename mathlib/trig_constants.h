@@ -32,6 +32,11 @@ constexpr uint32_t kTwoOverPiBits[40] = {
     0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab,
 };
 
+// atan c at the float arc tangent's points c = 1/2, 1, 3/2 and infinity:
+// its leading 24 bits, and the leading 24 bits of the rest.
+constexpr float kAtanHi[4] = {0x1.dac67p-2f, 0x1.921fb4p-1f, 0x1.f730bcp-1f, 0x1.921fb4p+0f};
+constexpr float kAtanLo[4] = {0x1.586ed2p-28f, 0x1.4442dp-25f, 0x1.281f68p-25f, 0x1.4442dp-24f};
+
 // sin r = r + r z S(z), z = r^2, |r| <= pi/4;
 // z up to 0.6168514516171747: least-squares fit of degree 6, its largest
 // relative error with the coefficients rounded 2^-54.0.
