@@ -3,6 +3,11 @@
 // value and its rounding error, or a product split into two doubles.
 #pragma once
 
+#include <cfloat>
+
+// A target that keeps excess precision (x87) would round otherwise.
+static_assert(FLT_EVAL_METHOD == 0, "mathlib needs each operation rounded to its own type");
+
 namespace qrt_trig {
 
 struct Pair {
