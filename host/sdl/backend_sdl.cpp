@@ -23,6 +23,7 @@
 #include "events/grammar.h"
 #include "host/backend.h"
 #include "host/desktop_window.h"
+#include "host/end_signals.h"
 #include "host/retrace_tick.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
@@ -296,6 +297,9 @@ bool Start(const char* title, int width, int height, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlNameWindowsForTheDesktop();
   ChooseVideoDrivers();
+  // Ctrl+C, SIGTERM and SIGHUP are caught as every native back-end does
+  // (SDL would catch only the first two).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: " + WhyNoVideoDriver() +
             "; run with --headless where there is no display";
@@ -310,6 +314,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
     SDL_Quit();
     return false;
   }
+  CatchEndSignals();
   return true;
 }
 
@@ -324,6 +329,7 @@ void DestroyWindow(void) {
 }
 
 void Finish(void) {
+  LetEndSignalsGo();
   // A lost connection is left as it is: closing it would wait on it.
   if (DisplayConnectionLost()) return;
   DestroyWindow();
@@ -430,7 +436,7 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   while (SDL_PollEvent(&e)) take(e);
   DropReleasesBeforeFocusLoss(events);
   for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
-  if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
+  if (TakeWindowDestroyedElsewhere() || TakeEndSignal()) Put(EventKind::kClose);
 }
 
 void CapturePointer(bool captured) {

@@ -22,6 +22,7 @@
 #include "events/event.h"
 #include "host/backend.h"
 #include "host/desktop_window.h"
+#include "host/end_signals.h"
 #include "host/fit.h"
 #include "host/host.h"
 #include "host/retrace_tick.h"
@@ -304,6 +305,18 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const
   ReleaseDC(g_window, dc);
 }
 
+// Ctrl+C, Ctrl+Break and the console the game was started from closing end
+// the run as closing its window does. The system ends the program once
+// this returns from a closing console (or some seconds after): it waits
+// meanwhile, and the run's end ends the program first.
+BOOL WINAPI ConsoleEnds(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    return FALSE;
+  NoteEndSignal();
+  if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+  return TRUE;
+}
+
 bool CreateTheWindow(const char* title, int width, int height, std::string& error);
 
 bool Start(const char* title, int width, int height, std::string& error) {
@@ -326,6 +339,8 @@ bool Start(const char* title, int width, int height, std::string& error) {
     timeEndPeriod(1);
     return false;
   }
+  CatchEndSignals();
+  SetConsoleCtrlHandler(ConsoleEnds, TRUE);
   return true;
 }
 
@@ -339,6 +354,8 @@ void DestroyTheWindow(void) {
 }
 
 void Finish(void) {
+  SetConsoleCtrlHandler(ConsoleEnds, FALSE);
+  LetEndSignalsGo();
   DestroyTheWindow();
   timeEndPeriod(1);
 }
@@ -393,6 +410,7 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   MSG msg;
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  if (g_window && TakeEndSignal()) Put(EventKind::kClose);
 }
 
 void CapturePointer(bool captured) {
