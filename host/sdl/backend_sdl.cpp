@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "events/event.h"
-#include "events/grammar.h"
 #include "host/backend.h"
 #include "host/desktop_window.h"
 #include "host/end_signals.h"
