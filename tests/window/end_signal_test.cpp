@@ -3,6 +3,7 @@
 // the trace and the screenshot written, no temporary left beside them.
 #include <signal.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,12 +21,13 @@ struct Ending {
 
 class EndSignal : public ::testing::TestWithParam<Ending> {};
 
-bool TracePartGrows(const std::string& dir) {
+// The trace's temporary, written as the run goes: its size so far.
+uintmax_t TracePartSize(const std::string& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
-    if (name.rfind("trace.tsv.part", 0) == 0 && entry.file_size() > 0) return true;
+    if (name.rfind("trace.tsv.part", 0) == 0) return entry.file_size();
   }
-  return false;
+  return 0;
 }
 
 TEST_P(EndSignal, EndsTheRunAsClosingTheWindowDoesWithEveryOutputWritten) {
@@ -39,8 +41,8 @@ TEST_P(EndSignal, EndsTheRunAsClosingTheWindowDoesWithEveryOutputWritten) {
   ASSERT_TRUE(game.started());
   // Running: its window shows, or headless its trace grows.
   if (e.headless) {
-    for (int i = 0; i < 300 && !TracePartGrows(game.dir()); i++) Wait(100);
-    ASSERT_TRUE(TracePartGrows(game.dir())) << game.Errors();
+    for (int i = 0; i < 300 && TracePartSize(game.dir()) == 0; i++) Wait(100);
+    ASSERT_GT(TracePartSize(game.dir()), 0u) << game.Errors();
   } else {
     ASSERT_FALSE(game.FindWindow().empty()) << game.Errors();
   }
@@ -61,5 +63,27 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndSignal,
                          [](const ::testing::TestParamInfo<Ending>& info) {
                            return std::string(info.param.name);
                          });
+
+// Started with SIGHUP ignored (nohup), the game keeps it so: the terminal
+// closing does not end it, and it still ends on SIGTERM.
+TEST(EndSignalIgnored, ASignalIgnoredAtTheStartStaysIgnored) {
+  Display x;
+  SKIP_WITHOUT_DISPLAY(x);
+  DisplayLibrariesMayLeak leaks;
+  void (*before)(int) = signal(SIGHUP, SIG_IGN);  // the game inherits it
+  Game game(x, {"--frames", "1000000"});
+  signal(SIGHUP, before);
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  game.Signal(SIGHUP);
+  Wait(200);
+  // Still running: its frames go on.
+  const uintmax_t written = TracePartSize(game.dir());
+  for (int i = 0; i < 100 && TracePartSize(game.dir()) <= written; i++) Wait(100);
+  EXPECT_GT(TracePartSize(game.dir()), written) << "the game goes on";
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+}
 
 }  // namespace
