@@ -268,6 +268,10 @@ class Game {
   }
   bool started() const { return pid_ > 0 && !dir_.empty(); }
   const std::string& dir() const { return dir_; }
+  // Sends the running game a signal, as a terminal or kill would.
+  void Signal(int number) const {
+    if (pid_ > 0 && !ended_) kill(pid_, number);
+  }
 
   // The id of the window titled exactly "Quibbletronix", once it shows;
   // empty after half a minute without it (a loaded machine under the

@@ -4,15 +4,25 @@
 #include <chrono>
 
 #include "host/backend.h"
+#include "host/end_signals.h"
 
 namespace {
-bool Start(const char*, int, int, std::string&) { return true; }
-void Finish(void) {}
+bool Start(const char*, int, int, std::string&) {
+  CatchEndSignals();
+  return true;
+}
+void Finish(void) { LetEndSignalsGo(); }
 bool CreateWindow(const char*, int, int, std::string&) { return true; }
 // The window is where the options placed it: at (0, 0), the size asked for.
 void ShowWindow(int&, int&, int& x, int& y) { x = y = 0; }
 void DestroyWindow(void) {}
-void PumpEvents(int, std::vector<InputEvent>&) {}
+// Nothing comes from outside but a signal to end: it closes the window.
+void PumpEvents(int, std::vector<InputEvent>& events) {
+  if (!TakeEndSignal()) return;
+  InputEvent close;
+  close.kind = EventKind::kClose;
+  events.push_back(close);
+}
 void ShowConsole(const uint32_t*, int, int, bool) {}
 void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const FitRect&, const DisplayRect*, int) {}
 bool DrawableSize(int&, int&, int&, int&) { return false; }

@@ -20,8 +20,9 @@
 #include <vector>
 
 #include "events/event.h"
-#include "events/grammar.h"
 #include "host/backend.h"
+#include "host/desktop_window.h"
+#include "host/end_signals.h"
 #include "host/retrace_tick.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
@@ -44,40 +45,35 @@ bool g_mustRedraw = true;
 bool g_frameOnSurface = false;
 SDL_Surface* g_frameSurface = nullptr;
 SDL_Rect g_framePlace{};
-int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 RetraceClock::time_point g_nextRetrace{};
-// The window as the player has it (for the settings kept at the end), and
-// whether it opens full screen.
-WindowPlacement g_placementShown, g_placementNow;
-bool g_openFullScreen = false;
+// Where the window was asked to open, what the game was told of it, and the
+// window as the player has it (for the settings kept at the end).
+DesktopWindow g_book;
 
 bool IsFullScreen(void) {
   return SDL_GetWindowFlags(g_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
-// The size and place of the window are noted only while it is not full
-// screen: leaving full screen brings those back.
-void NotePlacement(void) {
-  if (!g_window) return;
-  g_placementNow.known = true;
-  g_placementNow.full_screen = IsFullScreen();
-  if (g_placementNow.full_screen) return;
-  SDL_GetWindowSize(g_window, &g_placementNow.width, &g_placementNow.height);
-  SDL_GetWindowPosition(g_window, &g_placementNow.x, &g_placementNow.y);
+ClientArea Area(void) {
+  ClientArea area;
+  SDL_GetWindowPosition(g_window, &area.rect.x, &area.rect.y);
+  SDL_GetWindowSize(g_window, &area.rect.width, &area.rect.height);
+  area.full_screen = IsFullScreen();
+  area.minimized = SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED;
+  return area;
 }
 
-// A place remembered from another set of screens may be on none of these:
-// the window system then chooses.
-bool PlaceIsOnAScreen(int x, int y, int width, int height) {
-  SDL_Rect window{x, y, width, height};
+void NotePlacement(void) {
+  if (g_window) g_book.Note(Area());
+}
+
+std::vector<DesktopRect> Screens(void) {
+  std::vector<DesktopRect> screens;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); i++) {
-    SDL_Rect screen, common;
-    if (SDL_GetDisplayBounds(i, &screen) == 0 && SDL_IntersectRect(&window, &screen, &common) &&
-        common.w >= 64 && common.h >= 32) {
-      return true;
-    }
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(i, &r) == 0) screens.push_back(DesktopRect{r.x, r.y, r.w, r.h});
   }
-  return false;
+  return screens;
 }
 
 unsigned ButtonsDown(void) {
@@ -98,10 +94,11 @@ void ToggleFullScreen(void) {
   const bool leaving = IsFullScreen();
   SDL_SetWindowFullscreen(g_window, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (leaving) {
-    SDL_SetWindowSize(g_window, g_placementNow.width, g_placementNow.height);
-    SDL_SetWindowPosition(g_window, g_placementNow.x, g_placementNow.y);
+    const DesktopRect back = g_book.Windowed();
+    SDL_SetWindowSize(g_window, back.width, back.height);
+    SDL_SetWindowPosition(g_window, back.x, back.y);
   }
-  g_placementNow.full_screen = IsFullScreen();
+  g_book.NoteFullScreen(IsFullScreen());
 }
 
 void Put(EventKind kind, long x = 0, long y = 0) {
@@ -113,26 +110,16 @@ void Put(EventKind kind, long x = 0, long y = 0) {
 }
 
 void NoteClientSize(void) {
-  int w, h;
-  SDL_GetWindowSize(g_window, &w, &h);
-  if (w == g_lastW && h == g_lastH) return;
-  g_lastW = w;
-  g_lastH = h;
-  NotePlacement();
+  long w, h;
+  if (!g_book.SizeToTell(Area(), w, h)) return;
   g_mustRedraw = true;
   g_frameOnSurface = false;
-  // The console surface is as large as the client area, and bounded.
-  Put(EventKind::kSize, std::min<long>(w, kMaxSize), std::min<long>(h, kMaxSize));
+  Put(EventKind::kSize, w, h);
 }
 
 void NotePosition(void) {
-  int x, y;
-  SDL_GetWindowPosition(g_window, &x, &y);
-  if (x == g_lastX && y == g_lastY) return;
-  g_lastX = x;
-  g_lastY = y;
-  NotePlacement();
-  Put(EventKind::kMove, x, y);
+  long x, y;
+  if (g_book.PlaceToTell(Area(), x, y)) Put(EventKind::kMove, x, y);
 }
 
 void PutFocus(bool gained) {
@@ -309,6 +296,9 @@ bool Start(const char* title, int width, int height, std::string& error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SdlNameWindowsForTheDesktop();
   ChooseVideoDrivers();
+  // Ctrl+C, SIGTERM and SIGHUP are caught as every native back-end does
+  // (SDL would catch only the first two).
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = "cannot open a window: " + WhyNoVideoDriver() +
             "; run with --headless where there is no display";
@@ -323,6 +313,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
     SDL_Quit();
     return false;
   }
+  CatchEndSignals();
   return true;
 }
 
@@ -337,6 +328,7 @@ void DestroyWindow(void) {
 }
 
 void Finish(void) {
+  LetEndSignalsGo();
   // A lost connection is left as it is: closing it would wait on it.
   if (DisplayConnectionLost()) return;
   DestroyWindow();
@@ -354,10 +346,8 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
                               height,
                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (g_window) {
-    SDL_SetWindowMinimumSize(g_window, 160, 120);
-    // No larger than a demo's size line may say, so that a recorded
-    // resize reads back.
-    SDL_SetWindowMaximumSize(g_window, kMaxSize, kMaxSize);
+    SDL_SetWindowMinimumSize(g_window, kMinClientWidth, kMinClientHeight);
+    SDL_SetWindowMaximumSize(g_window, kMaxClientSide, kMaxClientSide);
     SdlSetWindowIcon(g_window);
   }
   if (!g_window || !SDL_GetWindowSurface(g_window)) {
@@ -368,8 +358,7 @@ bool CreateWindow(const char* title, int width, int height, std::string& error) 
   }
   WatchDisplayConnection(g_window);
   WatchWindowErrors(g_window);
-  g_lastW = g_lastH = -1;
-  g_lastX = g_lastY = INT32_MIN;
+  g_book.Forget();
   g_mustRedraw = true;
   g_showingFrame = false;
   g_frameOnSurface = false;
@@ -381,17 +370,20 @@ void ShowWindow(int& width, int& height, int& x, int& y) {
   SDL_StopTextInput();  // keys only: no input method gets in their way
   SDL_ShowWindow(g_window);
   SDL_RaiseWindow(g_window);
+  // Once mapped, the window is where the window manager put it, and SDL
+  // knows its frame: a window manager that took the place asked for the
+  // frame's has the client area moved there now. The events of both stay
+  // queued for the pump, which tells the game only what is new by then.
+  SDL_PumpEvents();
+  if (g_book.MissedThePlace(Area())) {
+    SDL_SetWindowPosition(g_window, g_book.AskedX(), g_book.AskedY());
+    SDL_PumpEvents();
+  }
   NotePlacement();
   // Full screen once shown, as Alt+Enter does it: leaving it brings back
   // the window's own size and place.
-  if (g_openFullScreen) ToggleFullScreen();
-  g_placementShown = g_placementNow;
-  SDL_GetWindowSize(g_window, &g_lastW, &g_lastH);
-  SDL_GetWindowPosition(g_window, &g_lastX, &g_lastY);
-  width = g_lastW;
-  height = g_lastH;
-  x = g_lastX;
-  y = g_lastY;
+  if (g_book.OpensFullScreen()) ToggleFullScreen();
+  g_book.Shown(Area(), width, height, x, y);
 }
 
 // The events of one pump, and for each whether it is a key release that the
@@ -442,7 +434,7 @@ void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   while (SDL_PollEvent(&e)) take(e);
   DropReleasesBeforeFocusLoss(events);
   for (const PumpedEvent& pumped : events) HandleEvent(pumped.event);
-  if (TakeWindowDestroyedElsewhere()) Put(EventKind::kClose);
+  if (TakeWindowDestroyedElsewhere() || TakeEndSignal()) Put(EventKind::kClose);
   input.insert(input.end(), g_events.begin(), g_events.end());
   g_events.clear();
 }
@@ -489,14 +481,14 @@ void PlaceWindow(bool placed, int x, int y, bool full_screen) {
   if (!g_window) return;
   int width, height;
   SDL_GetWindowSize(g_window, &width, &height);
-  if (placed && PlaceIsOnAScreen(x, y, width, height)) SDL_SetWindowPosition(g_window, x, y);
-  g_openFullScreen = full_screen;
+  placed = placed && PlaceIsOnAScreen(DesktopRect{x, y, width, height}, Screens());
+  g_book.Ask(placed, x, y, full_screen);
+  if (placed) SDL_SetWindowPosition(g_window, x, y);
 }
 
 WindowPlacement Placement(bool as_shown) {
-  if (as_shown) return g_placementShown;
-  NotePlacement();
-  return g_placementNow;
+  if (!as_shown) NotePlacement();
+  return g_book.Placement(as_shown);
 }
 
 bool Lost(std::string& why) {

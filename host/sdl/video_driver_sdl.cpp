@@ -4,6 +4,10 @@
 
 #include <cstdlib>
 
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QTX_HAVE_X11)
+#include <X11/Xlib.h>
+#endif
+
 #include "files/printable.h"
 
 namespace {
@@ -22,6 +26,30 @@ bool WaylandCanBeReached(void) {
 
 std::string Named(const char* variable) {
   return std::string(variable) + " \"" + files::Printable(Variable(variable)) + "\"";
+}
+
+// Why SDL's X11 driver cannot start on the server at DISPLAY, when that
+// server answers; empty when none does (or Xlib is not there to ask).
+std::string WhyNotOnTheXServer(void) {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(QTX_HAVE_X11)
+  ::Display* display = XOpenDisplay(nullptr);
+  if (!display) return "";
+  XCloseDisplay(display);
+  // It answers: SDL's own reason, once more from its X11 driver alone. A
+  // server whose every output is off (xrandr --output ... --off) gives it
+  // no screen.
+  if (SDL_VideoInit("x11") == 0) {
+    SDL_VideoQuit();
+    return "";
+  }
+  const std::string error = SDL_GetError();
+  if (error.find("No available displays") != std::string::npos)
+    return "the X server has no screen to show a window on (" + Named("DISPLAY") + ")";
+  return "the X server at " + Named("DISPLAY") + " answers, but no window opens on it (" +
+         files::Printable(error) + ")";
+#else
+  return "";
+#endif
 }
 }  // namespace
 
@@ -45,7 +73,8 @@ std::string WhyNoVideoDriver(void) {
   const bool x = !Variable("DISPLAY").empty(), wayland = !Variable("WAYLAND_DISPLAY").empty();
   if (!x && !wayland) return "DISPLAY is not set, so there is no display to open it on";
   std::string why;
-  if (x) why = "no X server answers at " + Named("DISPLAY");
+  if (x) why = WhyNotOnTheXServer();
+  if (x && why.empty()) why = "no X server answers at " + Named("DISPLAY");
   if (x && wayland) why += ", and ";
   if (wayland) why += "no Wayland compositor answers at " + Named("WAYLAND_DISPLAY");
   return why;

@@ -7,6 +7,7 @@
 // that draw nowhere) and that can be reached at all, unless SDL_VIDEODRIVER
 // names a driver; call before SDL_Init.
 void ChooseVideoDrivers(void);
-// Why no driver could start, once SDL_Init has failed: DISPLAY not set, or
-// the server it names does not answer (and the same of WAYLAND_DISPLAY).
+// Why no driver could start, once SDL_Init has failed: DISPLAY not set, the
+// server it names does not answer or has no screen (and the same of
+// WAYLAND_DISPLAY).
 std::string WhyNoVideoDriver(void);

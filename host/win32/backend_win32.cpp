@@ -21,13 +21,14 @@
 
 #include "events/event.h"
 #include "host/backend.h"
+#include "host/desktop_window.h"
+#include "host/end_signals.h"
 #include "host/fit.h"
 #include "host/host.h"
 #include "host/retrace_tick.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
-const int kMinClientW = 160, kMinClientH = 120;
 
 HWND g_window = nullptr;
 // The input of the window procedure until the next pump hands it on; none
@@ -40,11 +41,10 @@ bool g_shown = false;
 bool g_showingFrame = false;  // what the window showed last
 bool g_mustRedraw = true;
 bool g_pointerHeld = false;   // hidden and kept inside the client area
-int g_lastW = -1, g_lastH = -1, g_lastX = INT32_MIN, g_lastY = INT32_MIN;
 std::vector<uint32_t> g_rows;  // a picture whose rows are not packed, packed
-WINDOWPLACEMENT g_windowed = {};  // where it was before the full screen
-WindowPlacement g_placementShown, g_placementNow;
-bool g_openFullScreen = false;
+// Where the window was asked to open, what the game was told of it, and the
+// window as the player has it (for the settings kept at the end).
+DesktopWindow g_book;
 RetraceClock::time_point g_nextRetrace{};
 
 // A program of the windows subsystem starts with no console: started from
@@ -63,21 +63,41 @@ struct ParentConsole {
 
 bool IsFullScreen(void) { return !(GetWindowLongA(g_window, GWL_STYLE) & WS_OVERLAPPEDWINDOW); }
 
-// The client area's size and place are noted only while the window is not
-// full screen: leaving full screen brings those back.
-void NotePlacement(void) {
-  if (!g_window) return;
-  g_placementNow.known = true;
-  g_placementNow.full_screen = IsFullScreen();
-  if (g_placementNow.full_screen) return;
-  RECT client;
+// The client area: its size, and its top left on the screen as WM_MOVE
+// tells it.
+ClientArea Area(void) {
+  ClientArea area;
+  RECT client = {0, 0, 0, 0};
   GetClientRect(g_window, &client);
   POINT origin = {0, 0};
   ClientToScreen(g_window, &origin);
-  g_placementNow.width = client.right;
-  g_placementNow.height = client.bottom;
-  g_placementNow.x = origin.x;
-  g_placementNow.y = origin.y;
+  area.rect = DesktopRect{origin.x, origin.y, client.right, client.bottom};
+  area.full_screen = IsFullScreen();
+  area.minimized = IsIconic(g_window);
+  return area;
+}
+
+void NotePlacement(void) {
+  if (g_window) g_book.Note(Area());
+}
+
+// The window's frame around a client area of width by height at (x, y).
+RECT FrameAround(int x, int y, int width, int height) {
+  RECT frame = {x, y, x + width, y + height};
+  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  return frame;
+}
+
+BOOL CALLBACK AddScreen(HMONITOR, HDC, LPRECT r, LPARAM screens) {
+  reinterpret_cast<std::vector<DesktopRect>*>(screens)->push_back(
+      DesktopRect{r->left, r->top, r->right - r->left, r->bottom - r->top});
+  return TRUE;
+}
+
+std::vector<DesktopRect> Screens(void) {
+  std::vector<DesktopRect> screens;
+  EnumDisplayMonitors(nullptr, nullptr, AddScreen, reinterpret_cast<LPARAM>(&screens));
+  return screens;
 }
 
 void Put(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
@@ -109,49 +129,38 @@ void PutFocus(bool gained) {
 }
 
 void NoteClientSize(void) {
-  RECT client;
-  GetClientRect(g_window, &client);
-  if (client.right == g_lastW && client.bottom == g_lastH) return;
-  g_lastW = client.right;
-  g_lastH = client.bottom;
-  NotePlacement();
+  long w, h;
+  if (!g_book.SizeToTell(Area(), w, h)) return;
   g_mustRedraw = true;
-  Put(EventKind::kSize, g_lastW, g_lastH);
+  Put(EventKind::kSize, w, h);
 }
 
-// The client area's top left on the screen, as WM_MOVE tells it.
 void NotePosition(void) {
-  POINT origin = {0, 0};
-  ClientToScreen(g_window, &origin);
-  if (origin.x == g_lastX && origin.y == g_lastY) return;
-  g_lastX = origin.x;
-  g_lastY = origin.y;
-  NotePlacement();
-  Put(EventKind::kMove, g_lastX, g_lastY);
+  long x, y;
+  if (g_book.PlaceToTell(Area(), x, y)) Put(EventKind::kMove, x, y);
 }
 
-// Between the window and a borderless window over its whole monitor.
+// Between the window and a borderless window over its whole monitor;
+// leaving it brings back the window's own size and place.
 void ToggleFullScreen(void) {
   NotePlacement();
   LONG style = GetWindowLongA(g_window, GWL_STYLE);
   if (!IsFullScreen()) {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
-    g_windowed.length = sizeof g_windowed;
-    if (!GetWindowPlacement(g_window, &g_windowed) ||
-        !GetMonitorInfoA(MonitorFromWindow(g_window, MONITOR_DEFAULTTOPRIMARY), &monitor))
-      return;
+    if (!GetMonitorInfoA(MonitorFromWindow(g_window, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
     const RECT& m = monitor.rcMonitor;
     SetWindowLongA(g_window, GWL_STYLE, (style & ~WS_OVERLAPPEDWINDOW) | WS_POPUP);
     SetWindowPos(g_window, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
                  SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   } else {
+    const DesktopRect back = g_book.Windowed();
+    const RECT frame = FrameAround(back.x, back.y, back.width, back.height);
     SetWindowLongA(g_window, GWL_STYLE, (style & ~WS_POPUP) | WS_OVERLAPPEDWINDOW);
-    SetWindowPlacement(g_window, &g_windowed);
-    SetWindowPos(g_window, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(g_window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                 frame.bottom - frame.top, SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
   }
-  g_placementNow.full_screen = IsFullScreen();
+  g_book.NoteFullScreen(IsFullScreen());
 }
 
 void ReadRawMouse(HRAWINPUT handle) {
@@ -228,10 +237,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       }
       break;
     case WM_GETMINMAXINFO: {
-      RECT frame = {0, 0, kMinClientW, kMinClientH};
-      AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+      const RECT least = FrameAround(0, 0, kMinClientWidth, kMinClientHeight);
+      const RECT most = FrameAround(0, 0, kMaxClientSide, kMaxClientSide);
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-      info->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
+      info->ptMinTrackSize = POINT{least.right - least.left, least.bottom - least.top};
+      info->ptMaxTrackSize = POINT{most.right - most.left, most.bottom - most.top};
       return 0;
     }
     case WM_ERASEBKGND:
@@ -299,6 +309,18 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const
   ReleaseDC(g_window, dc);
 }
 
+// Ctrl+C, Ctrl+Break and the console the game was started from closing end
+// the run as closing its window does. The system ends the program once
+// this returns from a closing console (or some seconds after): it waits
+// meanwhile, and the run's end ends the program first.
+BOOL WINAPI ConsoleEnds(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
+    return FALSE;
+  NoteEndSignal();
+  if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
+  return TRUE;
+}
+
 bool CreateTheWindow(const char* title, int width, int height, std::string& error);
 
 bool Start(const char* title, int width, int height, std::string& error) {
@@ -321,6 +343,8 @@ bool Start(const char* title, int width, int height, std::string& error) {
     timeEndPeriod(1);
     return false;
   }
+  CatchEndSignals();
+  SetConsoleCtrlHandler(ConsoleEnds, TRUE);
   return true;
 }
 
@@ -335,6 +359,8 @@ void DestroyTheWindow(void) {
 }
 
 void Finish(void) {
+  SetConsoleCtrlHandler(ConsoleEnds, FALSE);
+  LetEndSignalsGo();
   DestroyTheWindow();
   timeEndPeriod(1);
 }
@@ -345,8 +371,7 @@ bool CreateTheWindow(const char* title, int width, int height, std::string& erro
     return true;
   }
   if (g_window) DestroyTheWindow();
-  RECT frame = {0, 0, width, height};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const RECT frame = FrameAround(0, 0, width, height);
   g_showing = true;
   g_window = CreateWindowExA(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -361,8 +386,7 @@ bool CreateTheWindow(const char* title, int width, int height, std::string& erro
   if (!RegisterRawInputDevices(&mouse, 1, sizeof mouse))
     std::fprintf(stderr, "quibbletronix: no raw mouse input (error %lu)\n", GetLastError());
   g_shown = false;
-  g_lastW = g_lastH = -1;
-  g_lastX = g_lastY = INT32_MIN;
+  g_book.Forget();
   g_mustRedraw = true;
   g_showingFrame = false;
   g_pointerHeld = false;
@@ -378,18 +402,10 @@ void ShowTheWindow(int& width, int& height, int& x, int& y) {
   NotePlacement();
   // Full screen once shown, as Alt+Enter does it: leaving it brings back
   // the window's own size and place.
-  if (g_openFullScreen) ToggleFullScreen();
-  g_placementShown = g_placementNow;
+  if (g_book.OpensFullScreen()) ToggleFullScreen();
   g_showing = false;
   g_shown = true;
-  RECT client;
-  GetClientRect(g_window, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(g_window, &origin);
-  width = g_lastW = client.right;
-  height = g_lastH = client.bottom;
-  x = g_lastX = origin.x;
-  y = g_lastY = origin.y;
+  g_book.Shown(Area(), width, height, x, y);
 }
 
 void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
@@ -401,6 +417,7 @@ void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   MSG msg;
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  if (g_window && TakeEndSignal()) Put(EventKind::kClose);
   input.insert(input.end(), g_events.begin(), g_events.end());
   g_events.clear();
 }
@@ -467,28 +484,25 @@ uint32_t Milliseconds(void) {
   int64_t ticks = now.QuadPart;
   return static_cast<uint32_t>(ticks / frequency * 1000 + ticks % frequency * 1000 / frequency);
 }
-// A place remembered from another set of screens may be on none of
-// these: the system then chooses.
+// x and y are the client area's; the window's frame is around it. A
+// place on none of the screens is left to the system.
 void PlaceWindow(bool placed, int x, int y, bool full_screen) {
   if (!g_window) return;
-  g_openFullScreen = full_screen;
   RECT client;
   GetClientRect(g_window, &client);
-  RECT wanted = {x, y, x + client.right, y + client.bottom};
-  if (!placed || !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return;
-  // x and y are the client area's; the window's frame is around it.
-  RECT frame = {0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  placed = placed && PlaceIsOnAScreen(DesktopRect{x, y, client.right, client.bottom}, Screens());
+  g_book.Ask(placed, x, y, full_screen);
+  if (!placed) return;
+  const RECT frame = FrameAround(x, y, client.right, client.bottom);
   g_showing = true;
-  SetWindowPos(g_window, nullptr, x + frame.left, y + frame.top, 0, 0,
+  SetWindowPos(g_window, nullptr, frame.left, frame.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   g_showing = false;
 }
 
 WindowPlacement Placement(bool as_shown) {
-  if (as_shown) return g_placementShown;
-  NotePlacement();
-  return g_placementNow;
+  if (!as_shown) NotePlacement();
+  return g_book.Placement(as_shown);
 }
 
 // The desktop of Windows does not go away under a program.
