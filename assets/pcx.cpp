@@ -24,8 +24,7 @@
 #include "files/empty_file.h"
 #include "files/input_file.h"
 
-#include "shell/3dstart.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 
 uint16_t* ughgfx;
 

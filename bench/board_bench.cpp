@@ -22,7 +22,7 @@
 #include "render/text3d.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/controls.h"
 #include "world/ball.h"
 #include "world/bricks.h"

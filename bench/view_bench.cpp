@@ -8,7 +8,7 @@
 #include "render/math3d.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/controls.h"
 #include "shell/winstuff.h"
 

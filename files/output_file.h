@@ -13,7 +13,8 @@
 // whose folder cannot take a temporary but which may itself be written.
 //
 // Use, for a trace, a screenshot or the settings file (a demo is checked
-// with CheckOutputPath and written by the journal):
+// with CheckOutputPath here and then opened by the demo writer,
+// events/demo_writer.cpp, which writes it as the run goes):
 //
 //   std::string why;
 //   if (!files::CheckOutputPath(path, why)) ... refuse the start: nothing opened

@@ -8,7 +8,7 @@
 
 #include "host/console_font.h"
 #include "host/host.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "host/window_layer.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "host/backend.h"
-#include "host/dinput.h"
+#include "host/mouse_device.h"
 #include "host/pad.h"
 #include "host/host.h"
 #include "events/grammar.h"
 #include "events/tape.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "host/window_layer.h"
 
 PlatformConfig g_platformConfig;

@@ -9,7 +9,7 @@
 #include "board/display_port.h"
 #include "events/event.h"
 #include "host/backend.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 
 // --- The message queue (messages.cpp) ---
 void PostWindowMessage(UINT message, WPARAM wparam, LPARAM lparam);

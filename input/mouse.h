@@ -1,6 +1,6 @@
 // The buffered system mouse.
 #pragma once
-#include "host/dinput.h"
+#include "host/mouse_device.h"
 
 extern IDirectInputA* g_pdi;
 extern IDirectInputDeviceA* g_pMouse;

@@ -2,7 +2,7 @@
 
 #include "host/host.h"
 #include "host/pad.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 
 float PadDx, PadDy, PadCamDx, PadCamDy;
 

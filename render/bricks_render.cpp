@@ -4,7 +4,7 @@
 #include "render/bricks_render.h"
 
 #include "render/view.h"
-#include "shell/3dstart.h"
+#include "records/game_state.h"
 #include "world/bricks.h"
 
 // Corner indices of each face, clockwise on the screen seen from outside:

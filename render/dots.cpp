@@ -3,7 +3,7 @@
 #include "render/dots.h"
 
 #include "render/view.h"
-#include "shell/3dstart.h"
+#include "records/game_state.h"
 #include "world/ball.h"
 #include "world/bricks.h"
 

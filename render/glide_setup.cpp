@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-#include "shell/3dstart.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 
 GrHwConfiguration hwconfig;
 int VoodooRunning = 0;

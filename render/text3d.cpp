@@ -9,8 +9,7 @@
 
 #include "assets/pcx.h"
 #include "render/glide_setup.h"
-#include "shell/3dstart.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 
 GrMipMapId_t MyChars[64];
 unsigned char MyCharsRef[256];

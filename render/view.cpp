@@ -4,8 +4,8 @@
 #include "render/view.h"
 
 #include "render/math3d.h"
-#include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/game_state.h"
+#include "records/camera.h"
 
 // 3 * 2^18: a float between 2^19 and 2^20 keeps exactly four fraction bits,
 // so adding and taking away this constant rounds to the nearest sixteenth

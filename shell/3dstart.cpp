@@ -17,7 +17,7 @@
 #include "render/dots.h"
 #include "render/glide_setup.h"
 #include "render/text3d.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/controls.h"
 #include "shell/finish.h"
 #include "shell/options.h"

@@ -1,22 +1,8 @@
 // The game shell: start-up, the frame loop, the game commands and the
 // shut-down paths.
 #pragma once
-#include "host/win32.h"
-
-extern long Score;  // never reset
-extern int Pause;   // 1: paused (the game starts paused)
-extern int Comp;    // 1: auto-play, the paddle follows the ball
-extern int mouseon;
-extern int ugh;
-extern long screenRes;
-extern float wWidth, wHeight, wHWidth, wHHeight;
-extern float GDx, GDy;  // this frame's mouse motion
-extern long startime, endtime;
-extern double dt;   // time since the start of the one-second measuring window
-extern float dt2;   // length of the previous frame: the ball's time step
-extern int frameCount;
-extern char MyS[256];   // every console line is formatted here
-extern char MyS2[256];  // the frame-rate text
+#include "host/window_api.h"
+#include "records/game_state.h"  // the records the loop runs on
 
 // Called at the end of every frame when set: the benchmarks time the frames
 // of the real loop with it. The game itself never sets it.

@@ -10,7 +10,7 @@
 #include "input/pad.h"
 #include "mathlib/trig.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/winstuff.h"
 #include "world/ball.h"
 #include "world/bricks.h"

@@ -20,7 +20,7 @@
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "host/clock.h"
-#include "host/dinput.h"
+#include "host/mouse_device.h"
 #include "host/host.h"
 #include "render/text3d.h"
 #include "settings/settings.h"

@@ -7,7 +7,7 @@
 #include "files/output_file.h"
 #include "files/printable.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/controls.h"
 #include "world/ball.h"
 #include "world/bricks.h"

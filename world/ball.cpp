@@ -7,8 +7,7 @@
 #include <numbers>
 
 #include "mathlib/trig.h"
-#include "shell/3dstart.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 #include "world/random.h"
 
 ball_t Ball;

@@ -1,7 +1,7 @@
 // The ball: position, velocity and its 26-vertex, 48-triangle mesh.
 #pragma once
 #include "board/glide.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 
 struct ball_t {
   float ox, oy, oz;  // centre before this frame's step

@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 
-#include "shell/3dstart.h"
-#include "shell/winstuff.h"
+#include "records/game_state.h"
 #include "world/ball.h"
 #include "world/bricks.h"
 #include "world/random.h"

@@ -27,7 +27,7 @@
 #include "host/retrace_tick.h"
 #include "host/web/keys_web.h"
 #include "host/web/rgba.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 
 namespace {
 const char kCanvas[] = "#screen";

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/win32.h"
+#include "host/window_api.h"
 
 namespace {
 struct CodeKey {

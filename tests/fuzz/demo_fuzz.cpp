@@ -44,7 +44,7 @@
 
 #include "events/grammar.h"
 #include "host/host.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "shell/3dstart.h"
 #include "shell/finish.h"
 #include "shell/options.h"

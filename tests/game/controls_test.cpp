@@ -10,7 +10,7 @@
 
 #include "render/view.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "shell/controls.h"
 #include "shell/winstuff.h"
 #include "world/ball.h"

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "render/math3d.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 
 // yaw and pitch in degrees; the focal length is the game's 1024 pixels.
 inline void PlaceEye(float x, float y, float z, float yaw, float pitch) {

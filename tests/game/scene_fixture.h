@@ -11,7 +11,7 @@
 #include "board/board.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "tests/board/board_calls.h"
 #include "tests/game/eye_fixture.h"
 #include "world/ball.h"

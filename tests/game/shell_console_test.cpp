@@ -7,7 +7,7 @@
 
 #include "host/host.h"
 #include "events/tape.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "shell/3dstart.h"
 #include "shell/winstuff.h"
 #include "world/ball.h"

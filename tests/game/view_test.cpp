@@ -8,7 +8,7 @@
 #include "render/math3d.h"
 #include "render/view.h"
 #include "shell/3dstart.h"
-#include "shell/camera.h"
+#include "records/camera.h"
 #include "tests/game/eye_fixture.h"
 #include "tests/game/vertex_fixture.h"
 

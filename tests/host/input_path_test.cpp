@@ -12,7 +12,7 @@
 #include "host/backend.h"
 #include "host/clock.h"
 #include "host/host.h"
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "host/window_layer.h"
 #include "tests/read_file.h"
 #include "tests/split_lines.h"

@@ -6,7 +6,7 @@ execute_process(COMMAND "${PYTHON}" "${CHECKER}" "${CMAKE_CURRENT_LIST_DIR}/plan
 # rules (SDL in host/sdl/, the Windows API in files/ and host/win32/, the
 # game's folders including each other both ways) and must pass.
 set(expected
-  "board/uses_host.cpp:1: board/ includes \"host/win32.h\""
+  "board/uses_host.cpp:1: board/ includes \"host/window_api.h\""
   "events/journal.cpp:1: events/ includes \"files/output_file.h\""
   "host/messages.cpp:1: host/ includes \"host/sdl/keys_sdl.h\""
   "host/messages.cpp:2: host/ includes \"sdl/keys_sdl.h\" (host/sdl/keys_sdl.h)"

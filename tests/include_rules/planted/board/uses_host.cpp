@@ -1,2 +1,2 @@
-#include "host/win32.h"
+#include "host/window_api.h"
 #include "board/ok.h"

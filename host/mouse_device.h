@@ -2,11 +2,11 @@
 // the mouse reader (input/mouse.cpp) uses, with its published names. The
 // device keeps a buffer of events; the window layer feeds it from the
 // system's relative mouse motion and buttons, the scripted input feeds it
-// headless (host/dinput.cpp).
+// headless (host/mouse_device.cpp).
 #pragma once
 #include <cstdint>
 
-#include "host/win32.h"
+#include "host/window_api.h"
 
 // A result code: 32 bits, negative for a failure.
 typedef int32_t HRESULT;

@@ -1,7 +1,9 @@
 // Our window and message layer: the part of the desktop window system's
 // interface that the game shell uses, with its published names and message
-// and key codes. It is backed by SDL2 in a window, or by memory when
-// headless (host/ and host/sdl/).
+// and key codes. It is backed by the back-end chosen at start-up
+// (host/host_start.cpp): a window through SDL2 (host/sdl/) or the Windows
+// API itself (host/win32/), the browser's page (host/web/), or memory when
+// headless (host/headless/).
 #pragma once
 #include <cstdint>
 #include <string>

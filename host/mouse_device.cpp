@@ -3,7 +3,7 @@
 // a frame. The device is exclusive to the
 // foreground window: losing the foreground loses it, regaining it
 // acquires it again.
-#include "host/dinput.h"
+#include "host/mouse_device.h"
 
 #include <algorithm>
 #include <chrono>
