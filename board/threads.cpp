@@ -382,9 +382,9 @@ void NoteDrawnCells(void) {
   }
 }
 
-// Points p of a band's buffer `rows` (sized by SizeBandRows) so that p +
-// y * pitch is row y of the band's first row: the band's rows in place of
-// the frame buffer's, for drawing code that indexes whole buffers.
+// A band's rows of the thread's own (`rows`, made the size of a band),
+// given as the buffer they stand in for: p + y * pitch is then row y, for
+// the band's rows y, to drawing code that indexes whole buffers.
 template <class T>
 T* AsBandRows(std::vector<T>& rows, int band) {
   size_t pitch = (size_t)g_boardFrame.pitch;
@@ -430,20 +430,17 @@ void DrawBandColumns(int band, int x0, int x1) {
 void SettleBandDepth(int band) {
   if (!s_depthOwed[band]) return;
   s_depthOwed[band] = 0;
-  uint32_t* c32 = AsBandRows(t_bandRows.c32, band);
-  uint16_t* c16 = AsBandRows(t_bandRows.c16, band);
+  bool drawn16 = g_boardFrame.Drawn16();
+  uint32_t* c32 = drawn16 ? nullptr : AsBandRows(t_bandRows.c32, band);
+  uint16_t* c16 = drawn16 ? AsBandRows(t_bandRows.c16, band) : nullptr;
   DrawBandCommands(s_lastQueue, s_lastTris, s_lastBands[band], band, 0, g_boardFrame.width,
-                   [c32, c16](BoardTarget& target) {
-                     target.c32 = target.c32 ? c32 : nullptr;
-                     target.c16 = target.c16 ? c16 : nullptr;
-                   });
+                   [c32, c16](BoardTarget& target) { target.c32 = c32, target.c16 = c16; });
 }
 
 // Whether the flush draws the band's depth in a thread's band rows: every
 // cell drawn, and its commands start with a clear of the depth.
 bool DrawsDepthInBand(int band) {
-  if (g_boardConfig.keepUnchangedBands || s_keptInBand[band] != 0 || s_bands[band].empty())
-    return false;
+  if (g_boardConfig.keepUnchangedBands || s_bands[band].empty()) return false;
   const Command& first = s_queue[s_bands[band].front()];
   return first.clear && first.depth;
 }
