@@ -400,13 +400,16 @@ void DrawBandCommands(const std::vector<Command>& queue, const std::vector<Board
                       Retarget retarget) {
   int y0 = band * kBandRows, y1 = std::min(g_boardFrame.height, y0 + kBandRows);
   bool whole = x0 == 0 && x1 >= g_boardFrame.width;
+  BoardTarget targets[2] = {BoardTargetOf(0), BoardTargetOf(1)};
+  for (BoardTarget& target : targets) {
+    if (!whole) target.clipX0 = x0, target.clipX1 = x1;
+    retarget(target);
+  }
   for (uint32_t i : list) {
     const Command& c = queue[i];
     const BoardTri& t = tris[i];
     if (!c.clear && (!c.drawn || t.x1 <= x0 || t.x0 >= x1)) continue;
-    BoardTarget target = BoardTargetOf(c.buffer);
-    if (!whole) target.clipX0 = x0, target.clipX1 = x1;
-    retarget(target);
+    const BoardTarget& target = targets[c.buffer];
     if (c.clear)
       ClearBoardRows(target, c.rgb, c.key, c.colour, c.depth, y0, y1);
     else
