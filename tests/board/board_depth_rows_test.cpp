@@ -38,14 +38,7 @@ class DepthRowsTest : public BoardTest, public ::testing::WithParamInterface<Cas
   // The second frame as shown, drawn with or without the cells kept.
   Shown Run(bool keep) {
     const Case& c = GetParam();
-    grGlideShutdown();
-    g_boardConfig = BoardConfig{};
-    g_boardConfig.threads = c.threads;
-    g_boardConfig.keepUnchangedBands = keep;
-    grGlideInit();
-    EXPECT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
-                             GR_COLORFORMAT_ARGB, GR_ORIGIN_LOWER_LEFT, 2, 1));
-    SetGameState();
+    OpenBoardKeeping(keep, 1, c.threads);
     GrMipMapId_t id = AllocCharTexture();
     LoadSquares(id, false);
     // The near face: text whose clear texels fail the alpha test and so
@@ -67,13 +60,7 @@ class DepthRowsTest : public BoardTest, public ::testing::WithParamInterface<Cas
         break;
       case kTexelsLoaded: LoadSquares(id, true); break;
       case kLaidOutAnew: g_boardConfig.scale = 2; break;
-      case kOpenedAgain:
-        grGlideShutdown();
-        grGlideInit();
-        EXPECT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
-                                 GR_COLORFORMAT_ARGB, GR_ORIGIN_LOWER_LEFT, 2, 1));
-        SetGameState();
-        break;
+      case kOpenedAgain: ReopenBoard(); break;
     }
     GrVertex a = BV(-10, -10, 0, 255, 0, 255, 20), b = BV(1300, -10, 0, 255, 0, 255, 20),
              d = BV(-10, 1000, 0, 255, 0, 255, 20);
