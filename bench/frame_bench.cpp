@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "bench/peer_gl_record.h"
-#include "shell/3dstart.h"
 
 extern char** environ;
 
@@ -42,54 +41,6 @@ std::string g_script;
 std::vector<std::string> g_results;  // RESULT lines, printed after the table
 
 // ---- Frame ----
-
-using Clock = std::chrono::steady_clock;
-std::vector<Clock::time_point> g_frameEnds;
-
-void NoteFrameEnd(void) {
-  if (g_frameEnds.size() < g_frameEnds.capacity()) g_frameEnds.push_back(Clock::now());
-}
-
-// Runs the game in a child process and hands back the length of each of
-// its frames in seconds; empty when the game failed.
-std::vector<double> TimeGameFrames(long frames, int scale, int threads, bool redraw_all) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  pid_t child = fork();
-  if (child < 0) {
-    close(fds[0]);
-    close(fds[1]);
-    return {};
-  }
-  if (child == 0) {
-    close(fds[0]);
-    g_frameEnds.reserve((size_t)frames + 16);
-    FrameEndHook = NoteFrameEnd;
-    std::vector<std::string> options = {"--seed",  "7", "--frame-ms", "16", "--input", g_script,
-                                        "--scale", std::to_string(scale), "--threads",
-                                        std::to_string(threads)};
-    if (redraw_all) options.push_back("--redraw-all");
-    int code = RunHeadlessGame(frames, options);
-    std::vector<double> lengths;
-    for (size_t i = 1; i < g_frameEnds.size(); i++)
-      lengths.push_back(std::chrono::duration<double>(g_frameEnds[i] - g_frameEnds[i - 1]).count());
-    size_t bytes = lengths.size() * sizeof(double);
-    bool ok = code == 0 && write(fds[1], lengths.data(), bytes) == (ssize_t)bytes;
-    _exit(ok ? 0 : 1);
-  }
-  close(fds[1]);
-  std::vector<char> bytes;
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
-  close(fds[0]);
-  std::vector<double> lengths(bytes.size() / sizeof(double));
-  std::memcpy(lengths.data(), bytes.data(), lengths.size() * sizeof(double));
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-  return lengths;
-}
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
@@ -109,7 +60,11 @@ void BM_Frame(benchmark::State& state) {
   int scale = (int)state.range(0), threads = (int)state.range(1);
   bool redraw_all = state.range(2) != 0;
   for (auto _ : state) {
-    std::vector<double> lengths = TimeGameFrames(g_frames, scale, threads, redraw_all);
+    std::vector<std::string> options = {"--seed",  "7", "--frame-ms", "16", "--input", g_script,
+                                        "--scale", std::to_string(scale), "--threads",
+                                        std::to_string(threads)};
+    if (redraw_all) options.push_back("--redraw-all");
+    std::vector<double> lengths = TimeGameFrames(g_frames, options);
     if (lengths.size() <= 120) {
       state.SkipWithError("the game did not run");
       return;
@@ -132,6 +87,8 @@ void BM_Frame(benchmark::State& state) {
 }
 
 // ---- Start-up and memory ----
+
+using Clock = std::chrono::steady_clock;
 
 // Starts the real program with the options and waits for it: wall time
 // from the spawn to its exit, and its peak resident memory in kB.

@@ -2,6 +2,8 @@
 // without a graphics card (Mesa's llvmpipe): the same recorded frames of an
 // auto-play game drawn by both at scale 1, 2 and 4, on one thread and on
 // every core, and the two pictures of every frame compared pixel by pixel.
+// Also the game's whole frame (its own loop, headless, every cell drawn,
+// one thread) at scale 1 and 4 beside llvmpipe drawing that game's calls.
 //
 //   peer_gl_bench [--threads N] [--frames N] [--pictures DIR] [benchmark flags]
 //
@@ -10,6 +12,7 @@
 // and their difference as PNGs there. After Google Benchmark's table it
 // prints its figures as "RESULT" lines (name, tab, value) for bench/run.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,6 +31,8 @@
 namespace {
 
 RecordedGame g_game;
+long g_passes = 1200;  // of the recorded game, and of the game timed whole
+std::string g_script;  // the auto-play game's input
 float g_maxOow = 1.0f;
 std::map<std::string, double> g_frameMs;  // FigureKey -> wall time of a frame, ms
 
@@ -103,6 +108,22 @@ void BM_Llvmpipe(benchmark::State& state) {
   std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   ClosePeerGl();
   SetFrameCounters(state, "llvmpipe", took.count());
+}
+
+// The game itself, the game recorded plays again (the same seed, input and
+// clock), every cell of every frame drawn and on one thread as llvmpipe's
+// replay of it: the mean of its passes, the first 60 left out as the
+// recording leaves them out. Run before the recording, while the game's
+// records in this process are as the program starts with them.
+bool TimeWholeGameFrame(long scale) {
+  std::vector<double> lengths =
+      TimeGameFrames(g_passes, {"--seed", "7", "--frame-ms", "16", "--input", g_script, "--scale",
+                                std::to_string(scale), "--threads", "1", "--redraw-all"});
+  if (lengths.size() <= 120) return false;
+  double total = 0;
+  for (size_t i = 60; i < lengths.size(); i++) total += lengths[i];
+  g_frameMs[FigureKey("game", scale, 1)] = total * 1000.0 / (double)(lengths.size() - 60);
+  return true;
 }
 
 struct Agreement {
@@ -193,15 +214,25 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   long cores = std::max(1u, std::thread::hardware_concurrency());
   long threads = TakeBenchNumber(argc, argv, "--threads", cores, 1, 256);
-  long frames = TakeBenchNumber(argc, argv, "--frames", 1200, 60, 100000);
+  g_passes = TakeBenchNumber(argc, argv, "--frames", 1200, 200, 100000);
   std::string pictures;
   TakeBenchOption(argc, argv, "--pictures", pictures);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
 
+  std::string error;
+  g_script = WriteAutoPlayScript();
+  if (g_script.empty()) {
+    std::fprintf(stderr, "peer_gl_bench: cannot write the input script\n");
+    return 1;
+  }
+  for (long s : {1, 4})
+    if (!TimeWholeGameFrame(s)) {
+      std::fprintf(stderr, "peer_gl_bench: the game did not run at scale %ld\n", s);
+      return 1;
+    }
   // Twenty seconds of play at 60 frames a second; every tenth frame after
   // the first second is kept, so the set covers the field as it empties.
-  std::string error;
-  if (!RecordAutoPlayGame(frames, 60, 10, 7, g_game, error)) {
+  if (!RecordAutoPlayGame(g_passes, 60, 10, 7, g_game, error)) {
     std::fprintf(stderr, "peer_gl_bench: %s\n", error.c_str());
     return 1;
   }
@@ -235,6 +266,17 @@ int main(int argc, char** argv) {
                   "%.3f / %.3f ms, %.2fx\n",
                   s, t, t > 1 ? "s" : "", ours->second, peer->second, peer->second / ours->second);
     }
+  // The game's whole frame (the world, the scene, the drawing, the swap)
+  // against llvmpipe drawing only its board calls.
+  for (long s : {1, 4}) {
+    auto game = g_frameMs.find(FigureKey("game", s, 1));
+    auto peer = g_frameMs.find(FigureKey("llvmpipe", s, 1));
+    if (game == g_frameMs.end() || peer == g_frameMs.end()) continue;
+    std::printf("RESULT\tscale %ld, 1 thread, every cell drawn: the game's frame / llvmpipe's "
+                "drawing of it, lead\t%.3f / %.3f ms, %.2fx\n",
+                s, game->second, peer->second, peer->second / game->second);
+  }
+  unlink(g_script.c_str());
   for (int s : {1, 2, 4}) {
     double share = 0;
     Agreement worst;

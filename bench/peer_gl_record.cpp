@@ -1,8 +1,10 @@
 // The headless game run in-process, and its board calls cut into frames.
 #include "bench/peer_gl_record.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +78,54 @@ int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options) 
   if (saved >= 0) dup2(saved, STDOUT_FILENO), close(saved);
   if (sink) std::fclose(sink);
   return code;
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+std::vector<Clock::time_point> s_frameEnds;
+
+void NoteFrameEnd(void) {
+  if (s_frameEnds.size() < s_frameEnds.capacity()) s_frameEnds.push_back(Clock::now());
+}
+
+}  // namespace
+
+// The game runs in a child process, so that each run starts afresh (the
+// game's records are global) and leaves this process's board as it was.
+std::vector<double> TimeGameFrames(long frames, const std::vector<std::string>& options) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return {};
+  }
+  if (child == 0) {
+    close(fds[0]);
+    s_frameEnds.reserve((size_t)frames + 16);
+    FrameEndHook = NoteFrameEnd;
+    int code = RunHeadlessGame(frames, options);
+    std::vector<double> lengths;
+    for (size_t i = 1; i < s_frameEnds.size(); i++)
+      lengths.push_back(std::chrono::duration<double>(s_frameEnds[i] - s_frameEnds[i - 1]).count());
+    size_t bytes = lengths.size() * sizeof(double);
+    bool ok = code == 0 && write(fds[1], lengths.data(), bytes) == (ssize_t)bytes;
+    _exit(ok ? 0 : 1);
+  }
+  close(fds[1]);
+  std::vector<char> bytes;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) bytes.insert(bytes.end(), buf, buf + n);
+  close(fds[0]);
+  std::vector<double> lengths(bytes.size() / sizeof(double));
+  std::memcpy(lengths.data(), bytes.data(), lengths.size() * sizeof(double));
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  return lengths;
 }
 
 bool RecordAutoPlayGame(long frames, long skip, long keep_every, unsigned seed,

@@ -21,6 +21,11 @@ std::string WriteAutoPlayScript(void);
 // standard output. Returns the game's exit code.
 int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options);
 
+// Runs the game as RunHeadlessGame does, in a child process, and hands
+// back the length of each of its passes in seconds, from the end of one
+// frame to the end of the next; empty when the game failed.
+std::vector<double> TimeGameFrames(long frames, const std::vector<std::string>& options);
+
 // The benchmarks' own options, taken out of argv (Google Benchmark has
 // taken its own first). TakeBenchNumber ends the program with exit code 2
 // and a message when the value is not a whole number from min to max.

@@ -372,6 +372,10 @@ void QueueBoardTriangle(const GrVertex& a, const GrVertex& b, const GrVertex& c,
                         const BoardState* state);
 void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth);
 void FlushBoardQueue(void);
+// Draws into the depth buffer the depth that the last flush kept in the
+// cache only (see threads.cpp): before a texture changes or the buffers
+// are laid out anew.
+void SettleBoardDepth(void);
 void StartBoardThreads(int threads);
 void StopBoardThreads(void);
 // Does item(0) .. item(count-1), on the frame's threads when there are

@@ -116,6 +116,7 @@ static void WantedLayout(int& width, int& height, int& samples) {
 // the last frame is still there to read or to draw over.
 static void LayOutBoardFrame(void) {
   BoardFrame& f = g_boardFrame;
+  SettleBoardDepth();  // of the old layout, before its buffers go
   int width, height, samples;
   WantedLayout(width, height, samples);
   std::vector<uint32_t> old32 = std::move(f.color32[f.front]);

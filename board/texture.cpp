@@ -15,6 +15,7 @@ BoardTexture g_boardTextures[BOARD_MAX_TEXTURES];
 static uint32_t s_tmuUsed[GLIDE_NUM_TMU];
 
 void ResetBoardTextures(void) {
+  SettleBoardDepth();  // its commands may read the texels
   for (BoardTexture& t : g_boardTextures) t = BoardTexture{};
   std::fill(s_tmuUsed, s_tmuUsed + GLIDE_NUM_TMU, 0u);
   g_boardState.texture = nullptr;
@@ -127,6 +128,7 @@ FxBool guTexDownloadMipMap(GrMipMapId_t mmid, const void* src, const GuNccTable*
   }
   if (!t || !src) return FXFALSE;
   FlushBoardQueue();  // queued triangles may still read the old texels
+  SettleBoardDepth();  // as may the depth still to be drawn of those drawn
   ForgetDrawnCells();  // and cells drawn with them may not be kept
   const uint16_t* texels = (const uint16_t*)src;
   for (size_t i = 0; i < t->argb.size(); i++) t->argb[i] = DecodeTexel(texels[i], t->format);

@@ -21,6 +21,17 @@
 // still, most of the screen is drawn the same frame after frame. Commands
 // are compared by a 64-bit hash of their vertices, state and depth buffer,
 // taken as they are queued.
+//
+// Depth kept in the cache: with every cell drawn, a band whose commands
+// start with a clear of the depth never reads the depth buffer, and its
+// depth is drawn in a band-sized buffer of the thread's own, which stays
+// in the cache, and not written back: the depth buffer's rows are then
+// owed. The commands of the last flush are kept, and an owed band's depth
+// is drawn from them into the depth buffer (settled) before anything reads
+// it: a band whose commands do not start with a depth clear, and before a
+// texture they read changes or the buffers are laid out anew. The game
+// clears the depth at the start of every frame, so nothing is owed for long
+// and nothing is drawn twice.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -75,6 +86,24 @@ std::vector<BoardTri> s_tris;
 std::vector<std::vector<uint32_t>> s_bands;
 std::deque<BoardState> s_snapshots;  // stable addresses while queued
 uint64_t s_snapshotHash = 0;         // of the last snapshot's contents
+
+// The last flush's commands, triangles, band lists and snapshots, for the
+// bands whose depth is owed; per band, whether it is owed, and whether the
+// current flush draws its depth in a thread's band buffer.
+std::vector<Command> s_lastQueue;
+std::vector<BoardTri> s_lastTris;
+std::vector<std::vector<uint32_t>> s_lastBands;
+std::deque<BoardState> s_lastSnapshots;
+std::vector<uint8_t> s_depthOwed, s_depthInBand;
+
+// A thread's rows of one band: the depth drawn there in place of the depth
+// buffer's, and colour drawn and thrown away as owed depth is settled.
+struct BandRows {
+  std::vector<float> depth;
+  std::vector<uint32_t> c32;
+  std::vector<uint16_t> c16;
+};
+thread_local BandRows t_bandRows;
 
 // Each band is cut into BOARD_BAND_CELLS cells side by side, and each cell
 // is kept or drawn on its own. Per band: the colour buffer of the clear its
@@ -228,6 +257,9 @@ void SizeBandRecords(void) {
   s_depthHash.resize(bands * kCells, 0);
   s_kept.resize(bands * kCells, 0);
   s_keptInBand.resize(bands, 0);
+  s_lastBands.resize(bands);
+  s_depthOwed.resize(bands, 0);
+  s_depthInBand.resize(bands, 0);
 }
 
 // A triangle's edges, lower end first, with their slopes: for the columns
@@ -350,21 +382,94 @@ void NoteDrawnCells(void) {
   }
 }
 
-// Draws the band's commands in columns x0..x1-1 of its rows.
-void DrawBandColumns(int band, int x0, int x1) {
+// A band's rows of the thread's own (`rows`, made the size of a band),
+// given as the buffer they stand in for: p + y * pitch is then row y, for
+// the band's rows y, to drawing code that indexes whole buffers.
+template <class T>
+T* AsBandRows(std::vector<T>& rows, int band) {
+  size_t pitch = (size_t)g_boardFrame.pitch;
+  rows.resize(pitch * kBandRows);
+  return rows.data() - (size_t)band * kBandRows * pitch;
+}
+
+// Draws the commands `list` of a band (of `queue` and its triangles) in
+// columns x0..x1-1 of its rows; the target's buffers may be replaced.
+template <class Retarget>
+void DrawBandCommands(const std::vector<Command>& queue, const std::vector<BoardTri>& tris,
+                      const std::vector<uint32_t>& list, int band, int x0, int x1,
+                      Retarget retarget) {
   int y0 = band * kBandRows, y1 = std::min(g_boardFrame.height, y0 + kBandRows);
   bool whole = x0 == 0 && x1 >= g_boardFrame.width;
-  for (uint32_t i : s_bands[band]) {
-    const Command& c = s_queue[i];
-    const BoardTri& t = s_tris[i];
-    if (!c.clear && (!c.drawn || t.x1 <= x0 || t.x0 >= x1)) continue;
-    BoardTarget target = BoardTargetOf(c.buffer);
+  BoardTarget targets[2] = {BoardTargetOf(0), BoardTargetOf(1)};
+  for (BoardTarget& target : targets) {
     if (!whole) target.clipX0 = x0, target.clipX1 = x1;
+    retarget(target);
+  }
+  for (uint32_t i : list) {
+    const Command& c = queue[i];
+    const BoardTri& t = tris[i];
+    if (!c.clear && (!c.drawn || t.x1 <= x0 || t.x0 >= x1)) continue;
+    const BoardTarget& target = targets[c.buffer];
     if (c.clear)
       ClearBoardRows(target, c.rgb, c.key, c.colour, c.depth, y0, y1);
     else
       RasterBoardTri(t, target, y0, y1);
   }
+}
+
+// Draws the band's commands in columns x0..x1-1 of its rows.
+void DrawBandColumns(int band, int x0, int x1) {
+  if (!s_depthInBand[band]) {
+    DrawBandCommands(s_queue, s_tris, s_bands[band], band, x0, x1, [](BoardTarget&) {});
+    return;
+  }
+  float* depth = AsBandRows(t_bandRows.depth, band);
+  DrawBandCommands(s_queue, s_tris, s_bands[band], band, x0, x1,
+                   [depth](BoardTarget& target) { target.depth = depth; });
+}
+
+// Draws the owed depth of a band from the last flush's commands into the
+// depth buffer, their colour into the thread's band rows.
+void SettleBandDepth(int band) {
+  if (!s_depthOwed[band]) return;
+  s_depthOwed[band] = 0;
+  bool drawn16 = g_boardFrame.Drawn16();
+  uint32_t* c32 = drawn16 ? nullptr : AsBandRows(t_bandRows.c32, band);
+  uint16_t* c16 = drawn16 ? AsBandRows(t_bandRows.c16, band) : nullptr;
+  DrawBandCommands(s_lastQueue, s_lastTris, s_lastBands[band], band, 0, g_boardFrame.width,
+                   [c32, c16](BoardTarget& target) { target.c32 = c32, target.c16 = c16; });
+}
+
+// Whether the flush draws the band's depth in a thread's band rows: every
+// cell drawn, and its commands start with a clear of the depth.
+bool DrawsDepthInBand(int band) {
+  if (g_boardConfig.keepUnchangedBands || s_bands[band].empty()) return false;
+  const Command& first = s_queue[s_bands[band].front()];
+  return first.clear && first.depth;
+}
+
+// Before the flush draws: where the depth buffer is read, what is owed
+// there is settled.
+void ChooseDepthRows(void) {
+  for (int b = 0; b < BoardBandCount(); b++) {
+    s_depthInBand[b] = DrawsDepthInBand(b);
+    if (!s_depthInBand[b]) SettleBandDepth(b);
+  }
+}
+
+// After the flush: the bands drawn in band rows owe their depth, and the
+// flush's commands are kept for them.
+void KeepCommandsOfOwedDepth(void) {
+  bool owed = false;
+  for (int b = 0; b < BoardBandCount(); b++) {
+    s_depthOwed[b] = s_depthInBand[b];
+    owed = owed || s_depthOwed[b];
+  }
+  if (!owed) return;
+  std::swap(s_queue, s_lastQueue);
+  std::swap(s_tris, s_lastTris);
+  std::swap(s_bands, s_lastBands);
+  std::swap(s_snapshots, s_lastSnapshots);
 }
 
 // Draws a band but for its kept cells, in runs of cells side by side.
@@ -578,9 +683,14 @@ void QueueBoardClear(uint32_t rgb, float key, bool colour, bool depth) {
   if (s_queued >= kMaxQueued) FlushBoardQueue();
 }
 
+void SettleBoardDepth(void) {
+  for (int b = 0; b < (int)s_depthOwed.size(); b++) SettleBandDepth(b);
+}
+
 void FlushBoardQueue(void) {
   if (s_queued == 0) return;
   ChooseKeptCells();
+  ChooseDepthRows();
   if (s_threads == 1 || WorkToDraw() < kParallelWork) {
     for (size_t i = 0; i < s_queued; i++) SetUpCommand(i);
     for (int band = 0; band < BoardBandCount(); band++) DrawBand(band);
@@ -588,6 +698,7 @@ void FlushBoardQueue(void) {
     DrawQueueOnAllThreads();
   }
   NoteDrawnCells();
+  KeepCommandsOfOwedDepth();
   s_queued = 0;
   for (std::vector<uint32_t>& band : s_bands) band.clear();
   s_snapshots.clear();

@@ -76,6 +76,27 @@ inline Shown SwapAndRead(void) {
   return s;
 }
 
+// Shuts the board and opens it again with the configuration as it is, in
+// the game's state.
+inline void ReopenBoard(void) {
+  grGlideShutdown();
+  grGlideInit();
+  EXPECT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz, GR_COLORFORMAT_ARGB,
+                           GR_ORIGIN_LOWER_LEFT, 2, 1));
+  SetGameState();
+}
+
+// A board opened at `scale` on `threads`, keeping unchanged cells or
+// drawing every cell of every frame.
+inline void OpenBoardKeeping(bool keep, int scale, int threads) {
+  grGlideShutdown();
+  g_boardConfig = BoardConfig{};
+  g_boardConfig.scale = scale;
+  g_boardConfig.threads = threads;
+  g_boardConfig.keepUnchangedBands = keep;
+  ReopenBoard();
+}
+
 class BoardTest : public ::testing::Test {
  protected:
   void Open(int scale = 1, bool color16 = false, int threads = 1) {

@@ -52,15 +52,7 @@ class KeptBandsTest : public BoardTest {
   // The pictures shown by the steps (after each swap, and after drawing in
   // the front buffer).
   std::vector<Shown> Run(const std::vector<Step>& steps, bool keep, int scale, int threads) {
-    grGlideShutdown();
-    g_boardConfig = BoardConfig{};
-    g_boardConfig.scale = scale;
-    g_boardConfig.threads = threads;
-    g_boardConfig.keepUnchangedBands = keep;
-    grGlideInit();
-    EXPECT_TRUE(grSstWinOpen(nullptr, GR_RESOLUTION_640x480, GR_REFRESH_60Hz,
-                             GR_COLORFORMAT_ARGB, GR_ORIGIN_LOWER_LEFT, 2, 1));
-    SetGameState();
+    OpenBoardKeeping(keep, scale, threads);
     GrMipMapId_t id = AllocCharTexture();
     int loaded = -1;
     std::vector<Shown> shown;
