@@ -55,6 +55,15 @@ target_compile_definitions(qtx_board_tests PRIVATE
   QTX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
   QTX_BUILD_DATA_DIR="${QTX_BUILD_DATA_DIR}")
 
+# The Windows back-end's own tests: the gamepad through a stand-in of
+# XInput, the message box's text.
+add_executable(qtx_win32_tests
+  tests/windows/demo_lines.cpp
+  tests/windows/message_text_test.cpp
+  tests/windows/pad_xinput_test.cpp)
+target_include_directories(qtx_win32_tests PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(qtx_win32_tests PRIVATE qtxcore qtx_host_win32 gtest gtest_main)
+
 # The zip: the program with its pictures in data/, where it looks first
 # beside itself, the player's manual as plain text that Notepad opens
 # (pandoc, lines ended CR LF) and the licence likewise.

@@ -24,6 +24,9 @@
 #include "host/fit.h"
 #include "host/host.h"
 #include "host/retrace_tick.h"
+#include "host/win32/message_text.h"
+#include "host/win32/pad_xinput.h"
+#include "host/win32/window_dpi.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
@@ -59,6 +62,15 @@ struct ParentConsole {
 
 bool IsFullScreen(void) { return !(GetWindowLongA(g_window, GWL_STYLE) & WS_OVERLAPPEDWINDOW); }
 
+// The client area's size as the game is told it (window_dpi.h).
+void ClientUnits(int& width, int& height) {
+  RECT client;
+  GetClientRect(g_window, &client);
+  const unsigned dpi = WindowDpi(g_window);
+  width = PixelsToUnits(client.right, dpi);
+  height = PixelsToUnits(client.bottom, dpi);
+}
+
 // The client area's size and place are noted only while the window is not
 // full screen: leaving full screen brings those back.
 void NotePlacement(void) {
@@ -66,12 +78,9 @@ void NotePlacement(void) {
   g_placementNow.known = true;
   g_placementNow.full_screen = IsFullScreen();
   if (g_placementNow.full_screen) return;
-  RECT client;
-  GetClientRect(g_window, &client);
   POINT origin = {0, 0};
   ClientToScreen(g_window, &origin);
-  g_placementNow.width = client.right;
-  g_placementNow.height = client.bottom;
+  ClientUnits(g_placementNow.width, g_placementNow.height);
   g_placementNow.x = origin.x;
   g_placementNow.y = origin.y;
 }
@@ -105,11 +114,11 @@ void PutFocus(bool gained) {
 }
 
 void NoteClientSize(void) {
-  RECT client;
-  GetClientRect(g_window, &client);
-  if (client.right == g_lastW && client.bottom == g_lastH) return;
-  g_lastW = client.right;
-  g_lastH = client.bottom;
+  int width, height;
+  ClientUnits(width, height);
+  if (width == g_lastW && height == g_lastH) return;
+  g_lastW = width;
+  g_lastH = height;
   NotePlacement();
   g_mustRedraw = true;
   Put(EventKind::kSize, g_lastW, g_lastH);
@@ -211,6 +220,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_MOVE:
       if (input) NotePosition();
       return 0;
+    case WM_DPICHANGED:
+      // Full screen it stays over its monitor; a window keeps its units.
+      if (window == g_window && !IsFullScreen()) TakeDpiChange(window, lparam);
+      if (input) NoteClientSize();
+      return 0;
     case WM_CLOSE:
       Put(EventKind::kClose);
       return 0;
@@ -224,8 +238,9 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       }
       break;
     case WM_GETMINMAXINFO: {
-      RECT frame = {0, 0, kMinClientW, kMinClientH};
-      AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+      const unsigned dpi = WindowDpi(window);
+      const RECT frame = FrameAroundClient(UnitsToPixels(kMinClientW, dpi),
+                                           UnitsToPixels(kMinClientH, dpi), WS_OVERLAPPEDWINDOW, dpi);
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       info->ptMinTrackSize = POINT{frame.right - frame.left, frame.bottom - frame.top};
       return 0;
@@ -297,13 +312,22 @@ void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const
 
 bool CreateTheWindow(const char* title, int width, int height, std::string& error);
 
+// The program's own icon (its resources), at `size` pixels square; the
+// system's default where the program has none.
+HICON ProgramIcon(int size) {
+  HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size,
+                           LR_DEFAULTCOLOR);
+  return icon ? static_cast<HICON>(icon) : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
 bool Start(const char* title, int width, int height, std::string& error) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -312,6 +336,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
     return false;
   }
   timeBeginPeriod(1);  // sleeps as short as the 60 Hz pace asks
+  StartXInputPads();
   // A game nobody can see is no game: stop before anything starts.
   if (!CreateTheWindow(title, width, height, error)) {
     timeEndPeriod(1);
@@ -340,8 +365,10 @@ bool CreateTheWindow(const char* title, int width, int height, std::string& erro
     return true;
   }
   if (g_window) DestroyTheWindow();
-  RECT frame = {0, 0, width, height};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  // At the primary monitor's scale; on another it takes that one's (WM_DPICHANGED).
+  const unsigned dpi = WindowDpi(nullptr);
+  const RECT frame = FrameAroundClient(UnitsToPixels(width, dpi), UnitsToPixels(height, dpi),
+                                       WS_OVERLAPPEDWINDOW, dpi);
   g_showing = true;
   g_window = CreateWindowExA(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -377,12 +404,11 @@ void ShowTheWindow(int& width, int& height, int& x, int& y) {
   g_placementShown = g_placementNow;
   g_showing = false;
   g_shown = true;
-  RECT client;
-  GetClientRect(g_window, &client);
   POINT origin = {0, 0};
   ClientToScreen(g_window, &origin);
-  width = g_lastW = client.right;
-  height = g_lastH = client.bottom;
+  ClientUnits(width, height);
+  g_lastW = width;
+  g_lastH = height;
   x = g_lastX = origin.x;
   y = g_lastY = origin.y;
 }
@@ -394,6 +420,8 @@ void PumpEvents(int wait_ms, void (*put)(const InputEvent&)) {
   MSG msg;
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  // The pad is the focused window's, as the Linux build's is.
+  if (g_window && GetForegroundWindow() == g_window) PollXInputPads(GetTickCount64(), put);
 }
 
 void CapturePointer(bool captured) {
@@ -410,7 +438,8 @@ void CapturePointer(bool captured) {
 bool ShowMessageBox(const char* caption, const char* text) {
   if (!g_window) return false;
   CapturePointer(false);
-  return MessageBoxA(g_window, text, caption, MB_OK | MB_ICONEXCLAMATION) != 0;
+  return MessageBoxW(g_window, MessageBoxText(text).c_str(), MessageBoxText(caption).c_str(),
+                     MB_OK | MB_ICONEXCLAMATION) != 0;
 }
 
 void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
@@ -418,8 +447,13 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  Show(pixels, std::max(width, 0), std::max(height, 0), width,
-       FitRect{0, 0, std::max(width, 0), std::max(height, 0)}, RGB(255, 255, 255));
+  // The console is as many pixels as the client area has units: it is
+  // shown scaled to the monitor's.
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const unsigned dpi = WindowDpi(g_window);
+  Show(pixels, width, height, width,
+       FitRect{0, 0, UnitsToPixels(width, dpi), UnitsToPixels(height, dpi)}, RGB(255, 255, 255));
 }
 
 // Each frame is shown whole: a copy of one frame costs little beside its
@@ -432,13 +466,12 @@ void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
   g_mustRedraw = false;
 }
 
-// The program is not DPI-aware: the system scales its window, and a unit
-// is one pixel of it.
 bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
   RECT client;
   if (!g_window || !GetClientRect(g_window, &client)) return false;
-  units_w = pixels_w = client.right;
-  units_h = pixels_h = client.bottom;
+  pixels_w = client.right;
+  pixels_h = client.bottom;
+  ClientUnits(units_w, units_h);
   return true;
 }
 
@@ -468,8 +501,7 @@ void PlaceWindow(bool placed, int x, int y, bool full_screen) {
   RECT wanted = {x, y, x + client.right, y + client.bottom};
   if (!placed || !MonitorFromRect(&wanted, MONITOR_DEFAULTTONULL)) return;
   // x and y are the client area's; the window's frame is around it.
-  RECT frame = {0, 0, 0, 0};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const RECT frame = FrameAroundClient(0, 0, WS_OVERLAPPEDWINDOW, WindowDpi(g_window));
   g_showing = true;
   SetWindowPos(g_window, nullptr, x + frame.left, y + frame.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
