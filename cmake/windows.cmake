@@ -79,27 +79,30 @@ configure_file(LICENSE "${CMAKE_BINARY_DIR}/LICENSE.txt" @ONLY NEWLINE_STYLE CRL
 install(TARGETS quibbletronix RUNTIME DESTINATION .)
 install(DIRECTORY "${QTX_NATIVE_PICTURES_DIR}/" DESTINATION data FILES_MATCHING PATTERN "*.pcx")
 install(FILES "${QTX_README}" "${CMAKE_BINARY_DIR}/LICENSE.txt" DESTINATION .)
+set(QTX_ZIP_NAME "quibbletronix-${PROJECT_VERSION}-windows-x64")
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_PACKAGE_FILE_NAME "quibbletronix-${PROJECT_VERSION}-windows-x64")
+set(CPACK_PACKAGE_FILE_NAME "${QTX_ZIP_NAME}")
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}")
 include(CPack)
 
-# The installer (dist/windows/installer.nsi), beside the zip: the zip's
-# files as `cmake --install` lays them out, listed one by one for the
-# installer and its uninstaller (dist/windows/file_lists.cmake).
+# The installer (dist/windows/installer.nsi), beside the zip (made first,
+# by cpack): the zip's very files, listed one by one for the installer and
+# its uninstaller (dist/windows/file_lists.cmake).
 find_program(QTX_MAKENSIS makensis REQUIRED)
-set(QTX_STAGE "${CMAKE_BINARY_DIR}/installer/stage")
-set(QTX_INSTALLER "${CMAKE_BINARY_DIR}/quibbletronix-${PROJECT_VERSION}-windows-x64-setup.exe")
+set(QTX_STAGE "${CMAKE_BINARY_DIR}/installer/${QTX_ZIP_NAME}")
+set(QTX_INSTALLER "${CMAKE_BINARY_DIR}/${QTX_ZIP_NAME}-setup.exe")
 add_custom_target(qtx_installer
-  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${QTX_STAGE}"
-  COMMAND "${CMAKE_COMMAND}" --install "${CMAKE_BINARY_DIR}" --prefix "${QTX_STAGE}" --strip
+  COMMAND "${CMAKE_COMMAND}" -E rm -rf "${CMAKE_BINARY_DIR}/installer"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/installer"
+  COMMAND "${CMAKE_COMMAND}" -E chdir "${CMAKE_BINARY_DIR}/installer"
+    "${CMAKE_COMMAND}" -E tar xf "${CMAKE_BINARY_DIR}/${QTX_ZIP_NAME}.zip"
   COMMAND "${CMAKE_COMMAND}" -DSTAGE=${QTX_STAGE} -DOUT=${CMAKE_BINARY_DIR}/installer
     -P "${CMAKE_SOURCE_DIR}/dist/windows/file_lists.cmake"
   COMMAND "${QTX_MAKENSIS}" -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${QTX_STAGE}
     -DFILES=${CMAKE_BINARY_DIR}/installer -DICON=${QTX_WINDOWS_ICON} -DOUTFILE=${QTX_INSTALLER}
     "${CMAKE_SOURCE_DIR}/dist/windows/installer.nsi"
-  DEPENDS quibbletronix qtx_readme "${QTX_WINDOWS_ICON}"
-  COMMENT "Making the installer"
+  DEPENDS "${QTX_WINDOWS_ICON}"
+  COMMENT "Making the installer of the zip's files"
   VERBATIM)

@@ -11,7 +11,9 @@
 ; version) and the uninstaller come with it. /S installs and uninstalls
 ; with no question; the player's settings (%APPDATA%\quibbletronix) stay
 ; unless the player asks for them to go.
-Unicode true
+; A 64-bit installer for the 64-bit game: it writes the 64-bit view of
+; the registry and knows Program Files as the 64-bit programs' folder.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "Quibbletronix"
@@ -27,7 +29,6 @@ SetCompressor /SOLID lzma
 !include MUI2.nsh
 !include FileFunc.nsh
 !include LogicLib.nsh
-!include x64.nsh
 
 Name "${NAME}"
 OutFile "${OUTFILE}"
@@ -54,11 +55,6 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, MIT licence"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "${NAME} needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   !insertmacro MULTIUSER_INIT
 FunctionEnd
 
@@ -87,7 +83,6 @@ SectionEnd
 ; Installed for the player alone when the player's own hive has the entry
 ; for this folder; otherwise for every user.
 Function un.onInit
-  SetRegView 64
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
     SetShellVarContext current
