@@ -57,13 +57,42 @@ TEST_F(WineHighDpi, TheWindowIsDrawnAtTheScreensRealPixels) {
   EXPECT_EQ(shot.height, 960);
 }
 
+// The screen as the player sees it: the game's last frame between black
+// bars, to the screen's bottom right corner (a prefix made without a
+// display paints its top-left 1024x768 only).
 TEST_F(WineHighDpi, AFullScreenIsTheFourByThreePictureOfTheScreensRealSize) {
   SKIP_WITHOUT_TOOLS();
   xvfb_test::Display x("1920x1080");
   SKIP_WITHOUT_DISPLAY(x);
-  Shot shot = LastFrame(x, {"--full-screen"});
-  EXPECT_EQ(shot.width, 1440);
-  EXPECT_EQ(shot.height, 1080);
+  // The game starts paused: its picture stands still.
+  xvfb_test::Game game(x, {"--no-config", "--full-screen", "--frames", "100000", "--screenshot", "last.png"},
+                       nullptr, {wine_test::kWine, wine_test::kProgram});
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  x.Protocol("focus " + window);
+  Shot before;
+  Shot screen = xvfb_test::ScreenshotWhen(x, "root", game.dir() + "/screen.ppm", [&](const Shot& s) {
+    const bool still = s.ok() && before.ok() && s.rgb == before.rgb && s.Count(xvfb_test::Black) < s.width * s.height / 2;
+    before = s;
+    return still;
+  });
+  x.Xdotool("key --window " + window + " q");
+  EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+
+  Shot last;
+  ASSERT_TRUE(ReadPngRgb(game.dir() + "/last.png", last.width, last.height, last.rgb));
+  ASSERT_EQ(last.width, 1440);
+  ASSERT_EQ(last.height, 1080);
+  ASSERT_EQ(screen.width, 1920);
+  ASSERT_EQ(screen.height, 1080);
+  long differ = 0, bars = 0;
+  for (int y = 0; y < 1080; y++) {
+    for (int i = 0; i < 1440 * 3; i++) differ += screen.At(240, y)[i] != last.At(0, y)[i];
+    for (int i = 0; i < 240 * 3; i++) bars += screen.At(0, y)[i] != 0 || screen.At(1680, y)[i] != 0;
+  }
+  EXPECT_EQ(differ, 0) << "bytes of the screen that differ from the game's picture";
+  EXPECT_EQ(bars, 0) << "bytes of the bars that are not black";
 }
 
 }  // namespace
