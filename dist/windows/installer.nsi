@@ -55,7 +55,11 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}, MIT licence"
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
+  StrCpy $0 $INSTDIR  ; /D=FOLDER on the command line, which MultiUser would replace
   !insertmacro MULTIUSER_INIT
+  ${If} $0 != ""
+    StrCpy $INSTDIR $0
+  ${EndIf}
 FunctionEnd
 
 Section "Install"
