@@ -63,6 +63,9 @@ add_executable(qtx_win32_tests
   tests/windows/pad_xinput_test.cpp)
 target_include_directories(qtx_win32_tests PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(qtx_win32_tests PRIVATE qtxcore qtx_host_win32 gtest gtest_main)
+# A stand-in of xinput1_4.dll with a pad of its own (tests/wine/wine_pad_test.cpp).
+add_library(qtx_xinput_standin SHARED tests/windows/xinput_standin.cpp)
+set_target_properties(qtx_xinput_standin PROPERTIES PREFIX "" OUTPUT_NAME xinput1_4)
 
 # The zip: the program with its pictures in data/, where it looks first
 # beside itself, the player's manual as plain text that Notepad opens
