@@ -24,11 +24,15 @@ add_custom_command(OUTPUT "${QTX_WINDOWS_ICON}"
   DEPENDS ${QTX_WINDOWS_ICON_PNGS}
   COMMENT "Packing the Windows icon")
 set(QTX_WINDOWS_MANIFEST "${CMAKE_BINARY_DIR}/quibbletronix.manifest")
-set(QTX_PUBLISHER "The Quibbletronix developers")
+# The licence's name and copyright line name the licence, the year and the
+# publisher.
+file(STRINGS LICENSE QTX_LICENSE_HEAD LIMIT_COUNT 3)
+list(GET QTX_LICENSE_HEAD 0 QTX_LICENCE)
+string(REGEX REPLACE " License$" "" QTX_LICENCE "${QTX_LICENCE}")
+list(GET QTX_LICENSE_HEAD 2 QTX_COPYRIGHT)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" QTX_COPYRIGHT "${QTX_COPYRIGHT}")
+string(REGEX REPLACE "^[0-9, -]+ " "" QTX_PUBLISHER "${QTX_COPYRIGHT}")
 set(QTX_DESCRIPTION "Quibbletronix, a 3D ball-and-paddle game")
-set(QTX_LICENCE "MIT")
-file(STRINGS LICENSE QTX_COPYRIGHT_LINE REGEX "^Copyright \\(c\\) ")
-string(REGEX REPLACE "^Copyright \\(c\\) " "" QTX_COPYRIGHT "${QTX_COPYRIGHT_LINE}")
 configure_file(dist/windows/quibbletronix.manifest.in "${QTX_WINDOWS_MANIFEST}" @ONLY)
 configure_file(dist/windows/quibbletronix.rc.in "${CMAKE_BINARY_DIR}/quibbletronix.rc" @ONLY)
 target_sources(quibbletronix PRIVATE "${CMAKE_BINARY_DIR}/quibbletronix.rc")
@@ -103,7 +107,8 @@ add_custom_target(qtx_installer
     "${CMAKE_COMMAND}" -E tar xf "${CMAKE_BINARY_DIR}/${QTX_ZIP_NAME}.zip"
   COMMAND "${CMAKE_COMMAND}" -DSTAGE=${QTX_STAGE} -DOUT=${CMAKE_BINARY_DIR}/installer
     -P "${CMAKE_SOURCE_DIR}/dist/windows/file_lists.cmake"
-  COMMAND "${QTX_MAKENSIS}" -V2 -DVERSION=${PROJECT_VERSION} -DSTAGE=${QTX_STAGE}
+  COMMAND "${QTX_MAKENSIS}" -V2 -DVERSION=${PROJECT_VERSION} -DPUBLISHER=${QTX_PUBLISHER}
+    -DLICENCE=${QTX_LICENCE} -DSTAGE=${QTX_STAGE}
     -DFILES=${CMAKE_BINARY_DIR}/installer -DICON=${QTX_WINDOWS_ICON} -DOUTFILE=${QTX_INSTALLER}
     "${CMAKE_SOURCE_DIR}/dist/windows/installer.nsi"
   DEPENDS "${QTX_WINDOWS_ICON}"

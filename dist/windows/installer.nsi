@@ -1,6 +1,7 @@
-; The Windows installer, made by tools/windows-build with makensis:
-;   makensis -DVERSION=1.0.0 -DSTAGE=<the zip's files> -DFILES=<lists> -DICON=<.ico>
-;            -DOUTFILE=<setup.exe> installer.nsi
+; The Windows installer, made by tools/windows-build with makensis
+; (cmake/windows.cmake gives the names):
+;   makensis -DVERSION=1.0.0 -DPUBLISHER=<name> -DLICENCE=MIT -DSTAGE=<the zip's files>
+;            -DFILES=<lists> -DICON=<.ico> -DOUTFILE=<setup.exe> installer.nsi
 ; where FILES is a folder with install.nsh and uninstall.nsh, the lines that
 ; install and remove each of the zip's files (so that the uninstaller takes
 ; away exactly what was installed and nothing of the player's).
@@ -17,7 +18,6 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define NAME "Quibbletronix"
-!define PUBLISHER "The Quibbletronix developers"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${NAME}"
 !define SETTINGS_DIR "quibbletronix"
 
@@ -44,7 +44,7 @@ VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "FileDescription" "${NAME} ${VERSION} setup"
 VIAddVersionKey "CompanyName" "${PUBLISHER}"
-VIAddVersionKey "LegalCopyright" "${PUBLISHER}, MIT licence"
+VIAddVersionKey "LegalCopyright" "${PUBLISHER}, ${LICENCE} licence"
 
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
