@@ -26,6 +26,9 @@
 #include "host/fit.h"
 #include "host/host.h"
 #include "host/retrace_tick.h"
+#include "host/win32/message_text.h"
+#include "host/win32/pad_xinput.h"
+#include "host/win32/window_dpi.h"
 
 namespace {
 const char kClassName[] = "QuibbletronixWindow";
@@ -63,15 +66,24 @@ struct ParentConsole {
 
 bool IsFullScreen(void) { return !(GetWindowLongA(g_window, GWL_STYLE) & WS_OVERLAPPEDWINDOW); }
 
-// The client area: its size, and its top left on the screen as WM_MOVE
-// tells it.
-ClientArea Area(void) {
-  ClientArea area;
+// The client area's size as the game is told it (window_dpi.h).
+void ClientUnits(int& width, int& height) {
   RECT client = {0, 0, 0, 0};
   GetClientRect(g_window, &client);
+  const unsigned dpi = WindowDpi(g_window);
+  width = PixelsToUnits(client.right, dpi);
+  height = PixelsToUnits(client.bottom, dpi);
+}
+
+// The client area: its size in units, and its top left on the screen as
+// WM_MOVE tells it.
+ClientArea Area(void) {
+  ClientArea area;
+  int width, height;
+  ClientUnits(width, height);
   POINT origin = {0, 0};
   ClientToScreen(g_window, &origin);
-  area.rect = DesktopRect{origin.x, origin.y, client.right, client.bottom};
+  area.rect = DesktopRect{origin.x, origin.y, width, height};
   area.full_screen = IsFullScreen();
   area.minimized = IsIconic(g_window);
   return area;
@@ -81,10 +93,13 @@ void NotePlacement(void) {
   if (g_window) g_book.Note(Area());
 }
 
-// The window's frame around a client area of width by height at (x, y).
+// The window's frame around a client area of width by height units at
+// (x, y), as thick as it is drawn at the window's scale.
 RECT FrameAround(int x, int y, int width, int height) {
-  RECT frame = {x, y, x + width, y + height};
-  AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+  const unsigned dpi = WindowDpi(g_window);
+  RECT frame = FrameAroundClient(UnitsToPixels(width, dpi), UnitsToPixels(height, dpi),
+                                 WS_OVERLAPPEDWINDOW, dpi);
+  OffsetRect(&frame, x, y);
   return frame;
 }
 
@@ -224,6 +239,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
     case WM_MOVE:
       if (input) NotePosition();
       return 0;
+    case WM_DPICHANGED:
+      // Full screen it stays over its monitor; a window keeps its units.
+      if (window == g_window && !IsFullScreen()) TakeDpiChange(window, lparam);
+      if (input) NoteClientSize();
+      return 0;
     case WM_CLOSE:
       Put(EventKind::kClose);
       return 0;
@@ -323,13 +343,22 @@ BOOL WINAPI ConsoleEnds(DWORD event) {
 
 bool CreateTheWindow(const char* title, int width, int height, std::string& error);
 
+// The program's own icon (its resources), at `size` pixels square; the
+// system's default where the program has none.
+HICON ProgramIcon(int size) {
+  HANDLE icon = LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), IMAGE_ICON, size, size,
+                           LR_DEFAULTCOLOR);
+  return icon ? static_cast<HICON>(icon) : LoadIconA(nullptr, IDI_APPLICATION);
+}
+
 bool Start(const char* title, int width, int height, std::string& error) {
   WNDCLASSEXA wc = {};
   wc.cbSize = sizeof wc;
   wc.style = CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hIcon = LoadIconA(nullptr, IDI_APPLICATION);
+  wc.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+  wc.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
   wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   wc.lpszClassName = kClassName;
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -338,6 +367,7 @@ bool Start(const char* title, int width, int height, std::string& error) {
     return false;
   }
   timeBeginPeriod(1);  // sleeps as short as the 60 Hz pace asks
+  StartXInputPads();
   // A game nobody can see is no game: stop before anything starts.
   if (!CreateTheWindow(title, width, height, error)) {
     timeEndPeriod(1);
@@ -371,7 +401,11 @@ bool CreateTheWindow(const char* title, int width, int height, std::string& erro
     return true;
   }
   if (g_window) DestroyTheWindow();
-  const RECT frame = FrameAround(0, 0, width, height);
+  // At the primary monitor's scale (no window yet); on another monitor it
+  // takes that one's (WM_DPICHANGED).
+  const unsigned dpi = WindowDpi(nullptr);
+  const RECT frame = FrameAroundClient(UnitsToPixels(width, dpi), UnitsToPixels(height, dpi),
+                                       WS_OVERLAPPEDWINDOW, dpi);
   g_showing = true;
   g_window = CreateWindowExA(0, kClassName, title, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
                              CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
@@ -418,6 +452,8 @@ void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   // No TranslateMessage: the game reads keys, never characters.
   while (g_window && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
   if (g_window && TakeEndSignal()) Put(EventKind::kClose);
+  // The pad is the focused window's, as the Linux build's is.
+  if (g_window && GetForegroundWindow() == g_window) PollXInputPads(GetTickCount64(), g_events);
   input.insert(input.end(), g_events.begin(), g_events.end());
   g_events.clear();
 }
@@ -436,7 +472,8 @@ void CapturePointer(bool captured) {
 bool ShowMessageBox(const char* caption, const char* text) {
   if (!g_window) return false;
   CapturePointer(false);
-  return MessageBoxA(g_window, text, caption, MB_OK | MB_ICONEXCLAMATION) != 0;
+  return MessageBoxW(g_window, MessageBoxText(text).c_str(), MessageBoxText(caption).c_str(),
+                     MB_OK | MB_ICONEXCLAMATION) != 0;
 }
 
 void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
@@ -444,8 +481,13 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
-  Show(pixels, std::max(width, 0), std::max(height, 0), width,
-       FitRect{0, 0, std::max(width, 0), std::max(height, 0)}, RGB(255, 255, 255));
+  // The console is as many pixels as the client area has units: it is
+  // shown scaled to the monitor's.
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  const unsigned dpi = WindowDpi(g_window);
+  Show(pixels, width, height, width,
+       FitRect{0, 0, UnitsToPixels(width, dpi), UnitsToPixels(height, dpi)}, RGB(255, 255, 255));
 }
 
 // Each frame is shown whole: a copy of one frame costs little beside its
@@ -458,13 +500,12 @@ void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
   g_mustRedraw = false;
 }
 
-// The program is not DPI-aware: the system scales its window, and a unit
-// is one pixel of it.
 bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
   RECT client;
   if (!g_window || !GetClientRect(g_window, &client)) return false;
-  units_w = pixels_w = client.right;
-  units_h = pixels_h = client.bottom;
+  pixels_w = client.right;
+  pixels_h = client.bottom;
+  ClientUnits(units_w, units_h);
   return true;
 }
 
@@ -488,12 +529,12 @@ uint32_t Milliseconds(void) {
 // place on none of the screens is left to the system.
 void PlaceWindow(bool placed, int x, int y, bool full_screen) {
   if (!g_window) return;
-  RECT client;
-  GetClientRect(g_window, &client);
-  placed = placed && PlaceIsOnAScreen(DesktopRect{x, y, client.right, client.bottom}, Screens());
+  int width, height;
+  ClientUnits(width, height);
+  placed = placed && PlaceIsOnAScreen(DesktopRect{x, y, width, height}, Screens());
   g_book.Ask(placed, x, y, full_screen);
   if (!placed) return;
-  const RECT frame = FrameAround(x, y, client.right, client.bottom);
+  const RECT frame = FrameAround(x, y, width, height);
   g_showing = true;
   SetWindowPos(g_window, nullptr, frame.left, frame.top, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

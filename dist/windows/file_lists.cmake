@@ -1,0 +1,33 @@
+# Writes the installer's lists of the zip's files (dist/windows/installer.nsi):
+# OUT/install.nsh puts each file of STAGE in its folder under $INSTDIR,
+# OUT/uninstall.nsh removes each one, then each folder that is left empty.
+#   cmake -DSTAGE=<folder> -DOUT=<folder> -P file_lists.cmake
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${STAGE}" "${STAGE}/*")
+list(SORT files)
+set(install "")
+set(uninstall "")
+set(folders "")
+set(folder_now "-")
+foreach(file IN LISTS files)
+  get_filename_component(folder "${file}" DIRECTORY)
+  string(REPLACE "/" "\\" win_file "${file}")
+  string(REPLACE "/" "\\" win_folder "${folder}")
+  if(NOT folder STREQUAL folder_now)
+    set(folder_now "${folder}")
+    if(folder STREQUAL "")
+      string(APPEND install "SetOutPath \"$INSTDIR\"\n")
+    else()
+      string(APPEND install "SetOutPath \"$INSTDIR\\${win_folder}\"\n")
+      list(APPEND folders "${win_folder}")
+    endif()
+  endif()
+  string(APPEND install "File \"${STAGE}/${file}\"\n")
+  string(APPEND uninstall "Delete \"$INSTDIR\\${win_file}\"\n")
+endforeach()
+# The deepest folders first.
+list(SORT folders ORDER DESCENDING)
+foreach(folder IN LISTS folders)
+  string(APPEND uninstall "RMDir \"$INSTDIR\\${folder}\"\n")
+endforeach()
+file(WRITE "${OUT}/install.nsh" "${install}")
+file(WRITE "${OUT}/uninstall.nsh" "${uninstall}")
