@@ -139,6 +139,8 @@ const std::vector<Key> kKeys = {
      [](const std::string& t, Values& v) { return Number(t, 0, 0.9, v.pad_dead_zone); }},
     {"pad_speed", "1", "a number from 0.1 to 10",
      [](const std::string& t, Values& v) { return Number(t, 0.1, 10, v.pad_speed); }},
+    {"volume", "70", "a whole number from 0 (silent) to 100",
+     [](const std::string& t, Values& v) { return WholeNumber(t, 0, 100, v.volume); }},
 };
 
 const Key* FindKey(const std::string& name) {

@@ -24,6 +24,7 @@ struct Values {
   bool mouse_invert_y = false;  // pointer up is down
   double pad_dead_zone = 0.2;   // share of a stick's travel that does nothing
   double pad_speed = 1;         // the paddle's speed from the stick, times this
+  int volume = 70;              // the sound's, 0 silent to 100
   bool operator==(const Values&) const = default;
 };
 

@@ -45,6 +45,7 @@ const char kUsage[] =
     "  --record FILE       write a demo of the run to FILE (replay it with --input)\n"
     "  --trace FILE        write one line of game state per frame to FILE\n"
     "  --screenshot FILE   write the last shown frame as a PNG at exit\n"
+    "  --audio-out FILE    write the run's sound as a WAV file at exit\n"
     "  --boards N          the 3D board layer reports N boards (0 to 4; 0 fails)\n"
     "  --board-busy        the 3D board cannot be opened\n"
     "  --fit MODE          place the 3D display in the window: aspect (the largest 4:3\n"
@@ -54,6 +55,7 @@ const char kUsage[] =
     "                      window's own size\n"
     "  --aa N              smooth edges: N by N samples a pixel (2 to 4)\n"
     "  --color16           draw in 16-bit colour with dithering\n"
+    "  --volume N          the sound's volume, 0 (silent) to 100\n"
     "  --full-screen       start in full screen (Alt+Enter switches back and forth)\n"
     "  --frame-stats       at exit, print how steady the frames came in the window\n"
     "  --redraw-all        draw every pixel of every frame, also those drawn the same before\n"
@@ -238,6 +240,7 @@ int ParseOptions(int argc, char** argv) {
   qrt::SetVirtualClock(-1);
   InputTape().StopRecording();
   ReadSettings(argc, argv);
+  g_options.volume = g_settingsFile.values.volume;  // the defaults' without a file
   std::string data_dir, trace_file, input_file, record_file;
   bool config_given = false, no_config = false;
 
@@ -305,6 +308,9 @@ int ParseOptions(int argc, char** argv) {
       g_boardConfig.samples = static_cast<int>(n);
     } else if (option == "--fit") {
       if (!take_value() || !ParseFitMode(value, g_platformConfig.fit)) return bad_value();
+    } else if (option == "--volume") {
+      if (!number(0, 100, n)) return bad_value();
+      g_options.volume = static_cast<int>(n);
     } else if (option == "--threads") {
       if (!number(0, 64, n)) return bad_value();
       g_boardConfig.threads = static_cast<int>(n);
@@ -319,7 +325,8 @@ int ParseOptions(int argc, char** argv) {
     } else if (option == "--no-config") {
       no_config = true;  // the settings were read before the loop
     } else if (option == "--input" || option == "--trace" || option == "--screenshot" ||
-               option == "--data" || option == "--record" || option == "--config") {
+               option == "--data" || option == "--record" || option == "--config" ||
+               option == "--audio-out") {
       if (!take_value() || !*value) return bad_value();
       if (option == "--input") input_file = value;
       if (option == "--trace") trace_file = value;
@@ -327,6 +334,7 @@ int ParseOptions(int argc, char** argv) {
       if (option == "--data") data_dir = value;
       if (option == "--record") record_file = value;
       if (option == "--config") config_given = true;
+      if (option == "--audio-out") g_options.audio_file = value;
     } else {
       return Fail("unknown option " + Quoted(option));
     }
@@ -357,6 +365,7 @@ int ParseOptions(int argc, char** argv) {
   outputs.push_back({"--trace", trace_file, "the trace file"});
   outputs.push_back({"--record", record_file, "the demo file"});
   outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
+  outputs.push_back({"--audio-out", g_options.audio_file, "the sound file"});
   std::string error;
   for (const Output& out : outputs) {
     if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {
