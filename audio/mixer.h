@@ -13,7 +13,7 @@ namespace audio {
 
 class Mixer {
  public:
-  static const int kVoices = 16;
+  static constexpr int kVoices = 16;
 
   void Start(const Cue& cue);
   // The next `frames` stereo samples, interleaved, at volume 0 (silent) to
