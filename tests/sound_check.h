@@ -15,19 +15,24 @@
 
 namespace sound_test {
 
+// 16-bit little-endian samples from byte `from` on.
+inline std::vector<int16_t> PcmSamples(const std::string& bytes, size_t from = 0) {
+  std::vector<int16_t> samples;
+  for (size_t i = from; i + 1 < bytes.size(); i += 2) {
+    samples.push_back(static_cast<int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                           static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return samples;
+}
+
 // The interleaved stereo samples of a 16-bit 48 kHz WAV file of the game;
 // a failure when it is not one.
 inline std::vector<int16_t> WavSamples(const std::string& wav) {
-  std::vector<int16_t> samples;
   if (wav.size() < 44 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(36, 4, "data") != 0) {
     ADD_FAILURE() << "not a WAV file of the game (" << wav.size() << " bytes)";
-    return samples;
+    return {};
   }
-  for (size_t i = 44; i + 1 < wav.size(); i += 2) {
-    samples.push_back(static_cast<int16_t>(static_cast<unsigned char>(wav[i]) |
-                                           static_cast<unsigned char>(wav[i + 1]) << 8));
-  }
-  return samples;
+  return PcmSamples(wav, 44);
 }
 
 // The loudest sample of each frame's stretch of `ms` milliseconds.
