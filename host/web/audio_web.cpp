@@ -20,8 +20,12 @@ EM_JS(int, qtx_audio_open, (), {
     if (audio.context || audio.closed) return;
     audio.context = new Context({ sampleRate: 48000 });
     audio.context.resume();
-    Module.qtxAudioState = audio.context.state;
-    audio.context.onstatechange = () => { Module.qtxAudioState = audio.context.state; };
+    // How far the page's sound came, for the page to tell: "made", then
+    // "running" once the browser let it play.
+    Module.qtxAudioState = "made";
+    audio.context.onstatechange = () => {
+      if (audio.context.state === "running") Module.qtxAudioState = "running";
+    };
     document.removeEventListener("pointerdown", start, true);
     document.removeEventListener("keydown", start, true);
   };
