@@ -15,6 +15,9 @@ bool Open(std::string& why);
 // sound is heard within a frame or two of its picture. False with a reason
 // once the device has failed: the run goes on silent.
 bool Queue(const int16_t* samples, size_t frames, std::string& why);
+// The frames handed over that the device has not yet taken into its own
+// buffer (what the benchmark of the sound's delay watches).
+size_t Waiting(void);
 void Close(void);
 
 }  // namespace live_audio

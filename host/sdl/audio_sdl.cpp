@@ -57,6 +57,8 @@ bool Queue(const int16_t* samples, size_t frames, std::string& why) {
   return true;
 }
 
+size_t Waiting(void) { return g_device ? SDL_GetQueuedAudioSize(g_device) / kFrameBytes : 0; }
+
 void Close(void) {
   if (g_device != 0) SDL_CloseAudioDevice(g_device);
   g_device = 0;

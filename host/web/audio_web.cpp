@@ -58,6 +58,12 @@ EM_JS(void, qtx_audio_queue, (const int16_t* samples, int frames), {
   audio.next += frames / 48000;
 });
 
+EM_JS(int, qtx_audio_waiting, (), {
+  const audio = Module.qtxAudio;
+  if (!audio || !audio.context) return 0;
+  return Math.max(0, Math.round((audio.next - audio.context.currentTime) * 48000));
+});
+
 EM_JS(void, qtx_audio_close, (), {
   const audio = Module.qtxAudio;
   if (!audio) return;
@@ -81,6 +87,8 @@ bool Queue(const int16_t* samples, size_t frames, std::string&) {
   qtx_audio_queue(samples, static_cast<int>(frames));
   return true;
 }
+
+size_t Waiting(void) { return static_cast<size_t>(qtx_audio_waiting()); }
 
 void Close(void) { qtx_audio_close(); }
 

@@ -72,6 +72,15 @@ bool Queue(const int16_t* samples, size_t frames, std::string& why) {
   return true;  // every buffer still playing: these samples are dropped
 }
 
+size_t Waiting(void) {
+  size_t frames = 0;
+  for (const WAVEHDR& header : g_headers) {
+    if ((header.dwFlags & WHDR_PREPARED) && !(header.dwFlags & WHDR_DONE))
+      frames += header.dwBufferLength / kFrameBytes;
+  }
+  return frames;
+}
+
 void Close(void) {
   if (!g_out) return;
   waveOutReset(g_out);  // marks every buffer done
