@@ -1,7 +1,10 @@
 // The live sound through SDL's audio device, fed by queueing: the game
 // hands each frame's samples over as it makes them and never waits.
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "host/live_audio.h"
@@ -20,9 +23,36 @@ const Uint32 kLongestQueue = kRate * kFrameBytes * 60 / 1000;
 SDL_AudioDeviceID g_device = 0;
 bool g_subsystem = false;
 
+// While SDL looks for a device, the sound libraries under it (ALSA's
+// above all, on a machine without a sound card) write their own
+// complaints on standard error, a dozen lines a start; the game says
+// what matters in its one line. Standard error points at /dev/null the
+// while, and back after.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 bool Open(std::string& why) {
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = std::string("no audio device (") + SDL_GetError() + ")";
     return false;
