@@ -34,6 +34,4 @@ int Mixer::Sounding(void) const {
                                         [](const Voice& v) { return v.playing; }));
 }
 
-void Mixer::Clear(void) { *this = Mixer(); }
-
 }  // namespace audio

@@ -20,7 +20,6 @@ class Mixer {
   // 100 (each voice at its full gain), clipped to 16 bits.
   void Mix(int16_t* out, size_t frames, int volume);
   int Sounding(void) const;
-  void Clear(void);
 
  private:
   Voice voices_[kVoices];
