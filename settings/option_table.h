@@ -27,8 +27,9 @@ struct Values {
   bool mouse_invert_y = false;   // pointer up is down
   double pad_dead_zone = 0.2;    // share of a stick's travel that does nothing
   double pad_speed = 1;          // the paddle's speed from the stick, times this
+  long long volume = 70;         // the sound's, 0 silent to 100 (not input: a demo sounds at any)
   // Options only.
-  std::string data, input, record, trace, screenshot, config;
+  std::string data, input, record, trace, screenshot, audio_out, config;
   bool headless = false, board_busy = false, frame_stats = false, redraw_all = false;
   bool no_config = false, help = false, version = false;
   long long frames = -1;    // -1: the run does not end after a count of frames

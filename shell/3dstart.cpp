@@ -21,6 +21,8 @@
 #include "shell/controls.h"
 #include "shell/finish.h"
 #include "shell/options.h"
+#include "shell/sound_events.h"
+#include "shell/sound_output.h"
 #include "shell/trace.h"
 #include "shell/winstuff.h"
 #include "world/ball.h"
@@ -137,8 +139,10 @@ void RunFrame(void) {
   ReadPad();
   SteerWithPad();
   HandleWalkTurnKeys();
+  NoteRecordsBeforeStep();
   StepBall();
   CollisionDetection();
+  TakeContactSounds();
   FollowCameraMode();
   RebuildViewIfNeeded();
   if (CameraMode != 2) RenderBall();
@@ -153,6 +157,7 @@ void RunFrame(void) {
   if (keys['I']) PrintDiagnostics();
   HandleSinglePressKeys();
   if (keys[VK_F2] || keys['Q']) QuitAtOnce(0);
+  TakeFrameEndSounds();
   WriteTraceLine(MessagePassCount() - 1);
   frameCount += 1;
   if (FrameEndHook) FrameEndHook();
@@ -215,6 +220,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     std::fprintf(stderr, "quibbletronix: cannot load the picture %s\n", CharPicturePath(failed));
     // A start that fails leaves every output as it was.
     AbandonTrace();
+    AbandonSound();
     std::exit(FinishRun(1));
   }
   std::string error;
@@ -223,6 +229,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     DITerm();
     std::fprintf(stderr, "quibbletronix: %s\n", error.c_str());
     AbandonTrace();
+    AbandonSound();
     std::exit(FinishRun(2));  // as for an output refused with the options
   }
   PlaceCameraPreset(13);

@@ -5,7 +5,9 @@
 
 #include "events/tape.h"
 #include "host/host.h"
+#include "shell/options.h"
 #include "shell/save_settings.h"
+#include "shell/sound_output.h"
 #include "shell/trace.h"
 
 int FinishRun(int code) {
@@ -20,6 +22,7 @@ int FinishRun(int code) {
   // A trace, a screenshot or a demo that was asked for and not written is a
   // failure.
   if (!CloseTrace()) code = 1;  // it has said why
+  if (!FinishSound()) code = 1;  // it has said why
   if (!PlatformFinish(message)) {
     std::fprintf(stderr, "quibbletronix: %s\n", message.c_str());
     code = 1;

@@ -116,6 +116,8 @@ void SetUpLayers(const Values& v, bool scale_fixed) {
   qrt::SetVirtualClock(static_cast<long>(v.frame_ms));
   g_options.seeded = v.seed >= 0;
   g_options.seed = static_cast<unsigned>(v.seed >= 0 ? v.seed : 0);
+  g_options.audio_file = v.audio_out;
+  g_options.volume = static_cast<int>(v.volume);
 }
 
 int Fail(const std::string& message) {
@@ -273,6 +275,7 @@ int ParseOptions(int argc, char** argv) {
   outputs.push_back({"--trace", trace_file, "the trace file"});
   outputs.push_back({"--record", record_file, "the demo file"});
   outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
+  outputs.push_back({"--audio-out", g_options.audio_file, "the sound file"});
   std::string error;
   for (const Output& out : outputs) {
     if (out.what && !out.path.empty() && !files::CheckOutputPath(out.path, error)) {

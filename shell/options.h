@@ -11,6 +11,8 @@ struct GameOptions {
   std::string trace_file;  // --trace FILE
   std::string record_file;  // --record FILE
   std::string record_how;   // the command line, for the demo's head
+  std::string audio_file;   // --audio-out FILE
+  int volume = 0;           // --volume N, else the settings file's: 0 silent to 100
 };
 extern GameOptions g_options;
 

@@ -4,7 +4,7 @@
 // Each name=value of the query is "--name value" and each bare name is
 // "--name", read by the game's own option parser. The file of --input is
 // fetched from beside the page; the files the run writes (--trace,
-// --record, --screenshot) stay in the page's memory, under the name given
+// --record, --screenshot, --audio-out) stay in the page's memory, under the name given
 // or their own when the option is bare, and come out on
 // window.quibbletronix at the end, with how many threads drew.
 //
@@ -16,7 +16,8 @@
 (async () => {
   const state = { ended: false, frame: 0 };
   window.quibbletronix = state;
-  const written = { trace: "trace.txt", record: "demo.txt", screenshot: "screenshot.png" };
+  const written = { trace: "trace.txt", record: "demo.txt", screenshot: "screenshot.png",
+                   "audio-out": "sound.wav" };
   const pictures = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "paused", "minus"];
 
   const notice = document.getElementById("notice");
@@ -79,6 +80,16 @@
     if (outputs.trace) result.trace = read(outputs.trace);
     if (outputs.record) result.demo = read(outputs.record);
     if (outputs.screenshot) result.screenshot = game.qtxScreenshot || "";
+    // The sound file as base64; whether the page's sound started (its
+    // audio context is made at the first click or key).
+    if (outputs["audio-out"]) {
+      try {
+        let text = "";
+        for (const byte of game.FS.readFile(outputs["audio-out"])) text += String.fromCharCode(byte);
+        result.audio = btoa(text);
+      } catch (e) { result.audio = ""; }
+    }
+    result.audioContext = (game && game.qtxAudioState) || "none";
     if (code !== 0 && errors.length) showNotice("Quibbletronix", errors.join("\n"));
     window.quibbletronix = result;
   }

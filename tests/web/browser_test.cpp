@@ -312,4 +312,23 @@ TEST_F(Page, AScriptAsLargeAsTheReaderTakesPlaysAndOneByteMoreIsRefused) {
       << page.notice;
 }
 
+// The page's sound: its audio context is made at the first click or key
+// (browsers let no page sound before), and the sound file of a run is the native
+// replay's of the page's demo, byte for byte.
+TEST_F(Page, TheFirstClickStartsTheSoundAndTheSoundFileIsTheNativeOne) {
+  PageRun silent = Drive("seed=7&frame-ms=16&frames=60", "'frames 40' end");
+  ASSERT_TRUE(silent.driven) << silent.log;
+  EXPECT_NE(silent.state.find("\"audioContext\":\"none\""), std::string::npos) << silent.state;
+
+  PageRun page = Drive("seed=7&frame-ms=16&frames=600&record&audio-out",
+                       "'frames 20' click 'wait 300' 'key KeyP' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  EXPECT_NE(page.state.find("\"audioContext\":\"running\""), std::string::npos) << page.state;
+  const std::string wav = ReadFile(page.dir + "/sound.wav");
+  ASSERT_GT(wav.size(), 44u + 4u * 48 * 16 * 500);
+  std::string native = Native("--input input.txt --audio-out sound.wav", page.demo);
+  EXPECT_TRUE(ReadFile(native + "/sound.wav") == wav) << "the native replay's sound differs";
+}
+
 }  // namespace

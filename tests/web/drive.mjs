@@ -14,7 +14,7 @@
 //   without the headers of cross-origin isolation), "profile" (the
 //   DevTools CPU profile of the whole run into profile.cpuprofile, which
 //   Chromium's DevTools open; bench/web-profile sums it up).
-// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
+// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png, sound.wav,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
 // the end.
@@ -110,6 +110,7 @@ try {
   for (const [field, file] of [["console", "console.txt"], ["trace", "trace.txt"], ["demo", "demo.txt"]]) {
     if (typeof state[field] === "string") fs.writeFileSync(path.join(out, file), state[field]);
   }
+  if (state.audio) fs.writeFileSync(path.join(out, "sound.wav"), Buffer.from(state.audio, "base64"));
   if (state.screenshot) {
     fs.writeFileSync(path.join(out, "screenshot.png"), Buffer.from(state.screenshot.split(",")[1], "base64"));
   }
@@ -118,7 +119,8 @@ try {
   fs.writeFileSync(path.join(out, "pass-times.json"),
                    JSON.stringify(await page.evaluate(() => window.quibbletronixPassTimes)));
   fs.writeFileSync(path.join(out, "state.json"),
-                   JSON.stringify({ ...state, console: undefined, trace: undefined, demo: undefined, screenshot: undefined }));
+                   JSON.stringify({ ...state, console: undefined, trace: undefined, demo: undefined, screenshot: undefined,
+                                   audio: undefined }));
 } catch (error) {
   console.error(`drive: ${error.message}`);
   code = 1;
