@@ -17,6 +17,7 @@ enum class EventKind {
   kSeed,    // x: the seed of the random generator
   kPadButton,  // code: a PadButton; down
   kPadAxis,    // code: a PadAxis; x: its value as the game takes it
+  kPause,      // the game pauses (as P does, but never resumes): the window lost the focus
 };
 
 // The gamepad's buttons and stick axes the game uses.

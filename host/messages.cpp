@@ -11,6 +11,7 @@
 #include "host/dinput.h"
 #include "host/pad.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "events/grammar.h"
 #include "events/tape.h"
 #include "host/win32.h"
@@ -126,6 +127,10 @@ bool TakeInputEvent(InputEvent& e) {
       if (!g_exists) return false;
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
+    case EventKind::kPause:
+      if (!g_exists) return false;
+      PostWindowMessage(WM_APP_PAUSE, 0, 0);
+      break;
     case EventKind::kPadButton:
       return PadQueueButton(e.code, e.down);
     case EventKind::kPadAxis:
@@ -223,8 +228,23 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 namespace {
 // An input reaches the game; what the game took goes onto the tape, as it
 // took it.
-void Take(InputEvent event) {
-  if (TakeInputEvent(event)) InputTape().Record(event);
+bool Take(InputEvent event) {
+  if (!TakeInputEvent(event)) return false;
+  InputTape().Record(event);
+  return true;
+}
+
+// The host's own keys, never the game's: F1 shows and hides the key list,
+// Escape also takes it away (and goes on to the game, as ever). True when
+// the key goes no further.
+bool TakeHostKey(const InputEvent& event) {
+  if (event.kind != EventKind::kKey) return false;
+  if (event.code == VK_F1) {
+    if (event.down) OverlayToggleKeyList();
+    return true;
+  }
+  if (event.code == VK_ESCAPE && event.down) OverlayHideKeyList();
+  return false;
 }
 
 // Every input of one message pump, the one way it goes: from the tape (the
@@ -239,9 +259,17 @@ void PumpInput(long frame) {
   std::vector<InputEvent> pumped;
   Platform().pump_events(idle ? 10 : 0, pumped);
   for (InputEvent& event : pumped) {
+    if (TakeHostKey(event)) continue;
     if (!tape.Admits(event)) continue;  // a demo plays: the player's input is left out
     KeepWithinLines(event);
-    Take(event);
+    const bool focus_lost = event.kind == EventKind::kFocus && !event.down;
+    // The player looked away: the game pauses, through the demo too (a
+    // replay takes its pauses from the file alone).
+    if (Take(event) && focus_lost && g_platformConfig.pause_on_focus_loss) {
+      InputEvent pause;
+      pause.kind = EventKind::kPause;
+      Take(pause);
+    }
   }
   std::string why;
   if (!PlatformFault(why) && Platform().lost(why)) {

@@ -130,6 +130,24 @@ void PutFocus(bool gained) {
   g_events.push_back(event);
 }
 
+// Escape lets the pointer go as a focus loss does (the window keeps the
+// keyboard), and a click in the window takes it back as the focus's return.
+bool g_pointerLetGo = false;
+
+void LetThePointerGo(void) {
+  if (!SDL_GetRelativeMouseMode()) return;  // the game does not hold it
+  g_pointerLetGo = true;
+  PutFocus(false);
+}
+
+// True when the click took the pointer back (and goes no further).
+bool TakeThePointerBack(void) {
+  if (!g_pointerLetGo) return false;
+  g_pointerLetGo = false;
+  PutFocus(true);
+  return true;
+}
+
 void HandleKey(const SDL_KeyboardEvent& key) {
   bool down = key.type == SDL_KEYDOWN;
   // Alt+Enter switches between the window and the full screen; the game
@@ -142,6 +160,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
   event.down = down;
   g_events.push_back(event);
+  if (!down && key.keysym.sym == SDLK_ESCAPE) LetThePointerGo();
 }
 
 // The mouse device's button number of an SDL button; -1 for none.
@@ -173,6 +192,7 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (e.type == SDL_MOUSEBUTTONDOWN && TakeThePointerBack()) break;
       if (ButtonNumber(e.button.button) >= 0) {
         InputEvent event;
         event.kind = EventKind::kButton;
@@ -188,7 +208,10 @@ void HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
         case SDL_WINDOWEVENT_MOVED: NotePosition(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PutFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          g_pointerLetGo = false;
+          PutFocus(true);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PutFocus(false); break;
         case SDL_WINDOWEVENT_EXPOSED:
           g_mustRedraw = true;

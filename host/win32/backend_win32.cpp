@@ -128,6 +128,23 @@ void PutFocus(bool gained) {
   g_events.push_back(event);
 }
 
+// Escape lets the pointer go as a focus loss does (the window keeps the
+// keyboard), and a click in the client area takes it back as the focus's
+// return.
+bool g_pointerLetGo = false;
+
+void LetThePointerGo(void) {
+  if (!g_pointerHeld) return;  // the game does not hold it
+  g_pointerLetGo = true;
+  PutFocus(false);
+}
+
+void TakeThePointerBack(void) {
+  if (!g_pointerLetGo) return;
+  g_pointerLetGo = false;
+  PutFocus(true);
+}
+
 void NoteClientSize(void) {
   long w, h;
   if (!g_book.SizeToTell(Area(), w, h)) return;
@@ -210,14 +227,21 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         ToggleFullScreen();
       // Every key is the game's, system keys too: no menu mode on Alt or F10.
       Put(EventKind::kKey, 0, 0, static_cast<int>(wparam), down);
+      if (!down && wparam == VK_ESCAPE) LetThePointerGo();
       return 0;
     }
     case WM_SYSCHAR:
       return 0;  // no beep for Alt with a letter
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      if (message == WM_SETFOCUS) g_pointerLetGo = false;
       if (input) PutFocus(message == WM_SETFOCUS);
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (input) TakeThePointerBack();
+      break;
     case WM_SIZE:
       if (input) NoteClientSize();
       return 0;
