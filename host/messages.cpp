@@ -235,15 +235,16 @@ bool Take(InputEvent event) {
 }
 
 // The host's own keys, never the game's: F1 shows and hides the key list,
-// Escape also takes it away (and goes on to the game, as ever). True when
-// the key goes no further.
+// Escape's release also takes it away (and goes on to the game, as ever;
+// the back-end lets the pointer go only on an Escape that took no list
+// away). True when the key goes no further.
 bool TakeHostKey(const InputEvent& event) {
   if (event.kind != EventKind::kKey) return false;
   if (event.code == VK_F1) {
     if (event.down) OverlayToggleKeyList();
     return true;
   }
-  if (event.code == VK_ESCAPE && event.down) OverlayHideKeyList();
+  if (event.code == VK_ESCAPE && !event.down) OverlayHideKeyList();
   return false;
 }
 

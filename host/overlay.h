@@ -18,8 +18,8 @@ void OverlaySetKeyList(const std::vector<std::string>& lines);
 void OverlayNotePaused(bool paused);
 // A notice shown for a few seconds, fading out; the newest below the others.
 void OverlayNotice(const std::string& text);
-// F1: the key list shown or taken away. HideKeyList: false when it was not
-// shown.
+// F1: the key list shown or taken away (and Escape's release takes it
+// away). HideKeyList: false when it was not shown.
 void OverlayToggleKeyList(void);
 bool OverlayHideKeyList(void);
 bool OverlayKeyListShown(void);

@@ -23,6 +23,7 @@
 #include "host/backend.h"
 #include "host/desktop_window.h"
 #include "host/end_signals.h"
+#include "host/overlay.h"
 #include "host/retrace_tick.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
@@ -131,7 +132,8 @@ void PutFocus(bool gained) {
 }
 
 // Escape lets the pointer go as a focus loss does (the window keeps the
-// keyboard), and a click in the window takes it back as the focus's return.
+// keyboard), unless it takes the key list away; a click in the window
+// takes the pointer back as the focus's return.
 bool g_pointerLetGo = false;
 
 void LetThePointerGo(void) {
@@ -160,7 +162,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
   event.down = down;
   g_events.push_back(event);
-  if (!down && key.keysym.sym == SDLK_ESCAPE) LetThePointerGo();
+  if (!down && key.keysym.sym == SDLK_ESCAPE && !OverlayKeyListShown()) LetThePointerGo();
 }
 
 // The mouse device's button number of an SDL button; -1 for none.

@@ -25,6 +25,7 @@
 #include "host/end_signals.h"
 #include "host/fit.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/retrace_tick.h"
 
 namespace {
@@ -129,8 +130,8 @@ void PutFocus(bool gained) {
 }
 
 // Escape lets the pointer go as a focus loss does (the window keeps the
-// keyboard), and a click in the client area takes it back as the focus's
-// return.
+// keyboard), unless it takes the key list away; a click in the client area
+// takes the pointer back as the focus's return.
 bool g_pointerLetGo = false;
 
 void LetThePointerGo(void) {
@@ -227,7 +228,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         ToggleFullScreen();
       // Every key is the game's, system keys too: no menu mode on Alt or F10.
       Put(EventKind::kKey, 0, 0, static_cast<int>(wparam), down);
-      if (!down && wparam == VK_ESCAPE) LetThePointerGo();
+      if (!down && wparam == VK_ESCAPE && !OverlayKeyListShown()) LetThePointerGo();
       return 0;
     }
     case WM_SYSCHAR:
