@@ -128,7 +128,11 @@ int Strength(const Notice& notice, Clock::time_point now) {
 
 }  // namespace
 
-void OverlayEnable(bool enabled) { g_enabled = enabled; }
+void OverlayEnable(bool enabled) {
+  g_enabled = enabled;
+  g_keyList = false;
+  g_notices.clear();
+}
 void OverlaySetKeyList(const std::vector<std::string>& lines) { g_keyLines = lines; }
 void OverlayNotePaused(bool paused) { g_paused = paused; }
 

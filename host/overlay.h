@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-// hints = no, --no-hints: no words at all.
+// hints = no, --no-hints: no words at all. Each run starts with none
+// shown (no notice, no key list) and enables them or not.
 void OverlayEnable(bool enabled);
 // The lines F1 shows.
 void OverlaySetKeyList(const std::vector<std::string>& lines);

@@ -55,9 +55,11 @@ std::vector<std::string> DemoEvents(const std::string& path) {
   return events;
 }
 
+// The first event from `from` on that begins with `event` ("focus in"
+// names the buttons held); -1 when there is none.
 long IndexOf(const std::vector<std::string>& events, const std::string& event, long from = 0) {
   for (size_t i = static_cast<size_t>(std::max(from, 0L)); i < events.size(); i++)
-    if (events[i] == event) return static_cast<long>(i);
+    if (events[i].rfind(event, 0) == 0) return static_cast<long>(i);
   return -1;
 }
 
