@@ -170,6 +170,24 @@ TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
   ExpectSamePicture(bare.dir + "/canvas.png", native + "/start.png");
 }
 
+// F1 shows the key list over the canvas (the upper half, where the hint
+// never is) and never reaches the game: the demo holds no F1.
+TEST_F(Page, F1ShowsTheKeysOverTheCanvas) {
+  PageRun page = Drive("seed=3&frame-ms=16&frames=90&record",
+                       "'viewport 640 480' 'frames 20' 'key F1' 'wait 300' snap end");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 90 --screenshot start.png");
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint32_t> canvas = Pixels(page.dir + "/canvas.png", wa, ha);
+  std::vector<uint32_t> frame = Pixels(native + "/start.png", wb, hb);
+  ASSERT_EQ(wa, wb);
+  ASSERT_EQ(ha, hb);
+  long upper = 0;
+  for (size_t i = 0; i < canvas.size() / 2; i++) upper += canvas[i] != frame[i];
+  EXPECT_GT(upper, 5000) << "the key list";
+  EXPECT_EQ(page.demo.find("F1"), std::string::npos) << page.demo;
+}
+
 TEST_F(Page, PAndCPlayAndTheTraceIsTheNativeOne) {
   // P resumes the paused game, C hands the paddle to auto-play; the virtual
   // clock makes the run the native run of the same keys at the same passes.
