@@ -185,6 +185,9 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
     FailPlatform(error);
     return nullptr;
   }
+  // The console's face as large on the window's screen as at 1080p; the
+  // game measures it as the window is made.
+  ConsoleSetScale(ConsoleScaleFor(Platform().screen_height ? Platform().screen_height() : 0));
   ConsoleClear(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;

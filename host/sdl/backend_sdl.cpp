@@ -516,6 +516,12 @@ WindowPlacement Placement(bool as_shown) {
   return g_book.Placement(as_shown);
 }
 
+int ScreenHeight(void) {
+  SDL_Rect bounds;
+  const int screen = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+  return SDL_GetDisplayBounds(std::max(screen, 0), &bounds) == 0 ? bounds.h : 0;
+}
+
 bool Lost(std::string& why) {
   if (!DisplayConnectionLost()) return false;
   const char* display = SDL_getenv("DISPLAY");
@@ -530,6 +536,7 @@ const Backend& SdlBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
                                   DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
-                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement,
+                                  ScreenHeight};
   return backend;
 }

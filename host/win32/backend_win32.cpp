@@ -532,12 +532,17 @@ WindowPlacement Placement(bool as_shown) {
 
 // The desktop of Windows does not go away under a program.
 bool Lost(std::string&) { return false; }
+
+// The primary screen's height, as the system scales it for a program that
+// is not DPI-aware.
+int ScreenHeight(void) { return GetSystemMetrics(SM_CYSCREEN); }
 }  // namespace
 
 const Backend& Win32Backend(void) {
   static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
                                   DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
                                   DrawableSize,   WaitRetrace,     CapturePointer,  ShowMessageBox,
-                                  Milliseconds,   Lost,            PlaceWindow,     Placement};
+                                  Milliseconds,   Lost,            PlaceWindow,     Placement,
+                                  ScreenHeight};
   return backend;
 }
