@@ -257,3 +257,45 @@ INSTANTIATE_TEST_SUITE_P(Settings, LookingAway, ::testing::Bool(),
                          });
 
 }  // namespace
+
+namespace {
+
+// The height of the last line of text on the console (O): the rows of the
+// band of ink nearest the window's bottom.
+int LastLineHeight(const Shot& s) {
+  int y = s.height - 1;
+  auto ink = [&](int row) { return s.Count(0, row, s.width, row + 1, Dark) > 0; };
+  while (y >= 0 && !ink(y)) y--;
+  int rows = 0;
+  for (; y >= 0 && ink(y); y--) rows++;
+  return rows;
+}
+
+// On a 4K screen the console's face is twice as large as on a 1080p one.
+TEST(PickUpWindow, TheConsoleIsAsReadableOnA4KScreen) {
+  SKIP_WITHOUT_TOOLS();
+  int heights[2] = {0, 0};
+  const char* screens[2] = {"1920x1080", "3840x2160"};
+  for (int i = 0; i < 2; i++) {
+    Display d(screens[i]);
+    ASSERT_FALSE(d.name().empty());
+    DisplayLibrariesMayLeak quiet;
+    Game game(d, {"--frames", "100000", "--size", "1280x960"});
+    ASSERT_TRUE(game.started());
+    const std::string window = game.FindWindow();
+    ASSERT_FALSE(window.empty()) << game.Errors();
+    ASSERT_EQ(d.Protocol("focus " + window), 0);
+    Wait(500);
+    d.Xdotool("key o");
+    Shot console = ScreenshotWhen(d, window, game.dir() + "/console.ppm", [](const Shot& s) {
+      return s.Count(White) > s.width * s.height * 8 / 10;
+    });
+    heights[i] = LastLineHeight(console);
+    d.Xdotool("key q");
+    EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
+  }
+  ASSERT_GT(heights[0], 5) << "the console's last line at 1080p";
+  EXPECT_NEAR(heights[1], 2 * heights[0], 2) << "and at 4K";
+}
+
+}  // namespace
