@@ -93,7 +93,7 @@ class Canvas {
 
   // Lines in a shaded box, centred across the picture, its top at y; the
   // box's bottom.
-  int Box(const std::vector<std::string>& lines, int y, int strength, bool centred) {
+  int Box(const std::vector<std::string>& lines, int y, int strength) {
     int widest = 0, tall = 0;
     for (const std::string& line : lines) {
       const Run& run = RunOf(line);
@@ -102,7 +102,7 @@ class Canvas {
     }
     const int pad = 4 * scale_;
     const int box_w = widest * scale_ + 2 * pad, box_h = tall * scale_ + 2 * pad;
-    const int x = centred ? (width_ - box_w) / 2 : pad;
+    const int x = (width_ - box_w) / 2;
     Shade(x, y, x + box_w, y + box_h, strength);
     int line_y = y + pad;
     for (const std::string& line : lines) {
@@ -172,12 +172,12 @@ const uint32_t* OverlayOnto(const uint32_t* top_row, int width, int height, ptrd
   if (g_keyList && !g_keyLines.empty()) {
     int tall = 0;
     for (const std::string& line : g_keyLines) tall += RunOf(line).height * scale;
-    canvas.Box(g_keyLines, std::max(0, (height - tall) / 2 - 4 * scale), 256, true);
+    canvas.Box(g_keyLines, std::max(0, (height - tall) / 2 - 4 * scale), 256);
     return g_copy.data();
   }
   int y = height * 2 / 3;
-  if (g_paused) y = canvas.Box({kPauseHint}, y, 256, true) + 2 * scale;
+  if (g_paused) y = canvas.Box({kPauseHint}, y, 256) + 2 * scale;
   for (const Notice& notice : g_notices)
-    y = canvas.Box({notice.text}, y, Strength(notice, now), true) + 2 * scale;
+    y = canvas.Box({notice.text}, y, Strength(notice, now)) + 2 * scale;
   return g_copy.data();
 }

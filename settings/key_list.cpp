@@ -32,11 +32,12 @@ const std::vector<KeyRow>& KeyList(void) {
   return kRows;
 }
 
-std::vector<std::string> KeyListLines(size_t width) {
+std::vector<std::string> KeyListLines(void) {
+  const size_t kWidth = 26;  // the longest keys, and two blanks
   std::vector<std::string> lines;
   for (const KeyRow& row : KeyList()) {
     std::string keys = row.keys;
-    keys.resize(std::max(keys.size() + 2, width), ' ');
+    keys.resize(std::max(keys.size() + 2, kWidth), ' ');
     lines.push_back(keys + row.does);
   }
   return lines;

@@ -13,7 +13,7 @@ struct KeyRow {
 
 const std::vector<KeyRow>& KeyList(void);
 
-// The rows as lines of text, the keys in a column `width` wide.
-std::vector<std::string> KeyListLines(size_t width);
+// The rows as lines of text, the keys in a column of their own.
+std::vector<std::string> KeyListLines(void);
 
 }  // namespace settings

@@ -321,7 +321,7 @@ std::string UsageText(void) {
       text += *c == '\n' ? "\n                      " : std::string(1, *c);
     text += "\n";
   };
-  for (const std::string& line : KeyListLines(26)) text += "  " + line + "\n";
+  for (const std::string& line : KeyListLines()) text += "  " + line + "\n";
   // The rows come group by group, each under its heading.
   const char* const kHeadings[] = {"\nOptions:\n", "\nOptions for testing:\n"};
   bool first = true;

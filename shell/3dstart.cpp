@@ -202,7 +202,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   wHHeight = 240.0f;
   screenRes = GR_RESOLUTION_640x480;
 
-  OverlaySetKeyList(settings::KeyListLines(26));
+  OverlaySetKeyList(settings::KeyListLines());
   mainhwnd = StartWindow(hInstance, iCmdShow);
   for (const std::string& warning : SettingsWarnings()) {
     Print(warning.c_str());
