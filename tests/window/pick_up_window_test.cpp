@@ -299,3 +299,39 @@ TEST(PickUpWindow, TheConsoleIsAsReadableOnA4KScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bad line of the settings file is a notice over the picture below the
+// hint (besides its console line), and fades: some seconds later only the
+// hint is left.
+TEST(PickUpWindow, ABadSettingsLineIsANoticeThatFades) {
+  Display d;
+  SKIP_WITHOUT_DISPLAY(d);
+  DisplayLibrariesMayLeak quiet;
+  const std::string settings_dir = shell_test::MakeFolder();
+  ASSERT_FALSE(settings_dir.empty());
+  const std::string settings = settings_dir + "/settings.ini";
+  std::ofstream(settings) << "threads = many\n";
+  Game game(d, {"--config", settings, "--frames", "100000", "--frame-ms", "16", "--screenshot",
+                "last.png"});
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << game.Errors();
+  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  // The words below the hint's line: the notice's.
+  auto notice = [](const Shot& s) { return s.Count(0, 345, 640, 380, White); };
+  Shot shown = ScreenshotWhen(d, window, game.dir() + "/notice.ppm",
+                              [&](const Shot& s) { return notice(s) > 100; });
+  EXPECT_GT(notice(shown), 100) << "the notice below the hint";
+  Shot faded = ScreenshotWhen(d, window, game.dir() + "/faded.ppm",
+                              [&](const Shot& s) { return s.ok() && notice(s) == 0; });
+  EXPECT_EQ(notice(faded), 0) << "the notice has faded";
+  EXPECT_GT(faded.Count(0, 320, 640, 344, White), 100) << "the hint stays";
+  d.Xdotool("key q");
+  ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
+  shell_test::RemoveFolder(settings_dir);
+  EXPECT_NE(game.Output().find("settings.ini:1: "), std::string::npos) << "the console's line";
+}
+
+}  // namespace
