@@ -234,6 +234,8 @@ int ReadOpenPcx(FILE* f, int* width, int* height) {
 
 }  // namespace
 
+char EgadPath[4096] = "egad.txt";
+
 int ReadPcx(const char* fname, int* width, int* height) {
   // Only a regular file: a FIFO or a device is refused, not waited on.
   std::string why;
@@ -243,9 +245,9 @@ int ReadPcx(const char* fname, int* width, int* height) {
     why = std::strerror(errno);
     close(fd);
   }
-  // kept: each read leaves an empty "egad.txt" in the working directory;
-  // a link or anything else in its place is left alone.
-  files::MakeEmptyFile("egad.txt");
+  // kept: each read leaves an empty "egad.txt" (EgadPath); a link or
+  // anything else in its place is left alone.
+  files::MakeEmptyFile(EgadPath);
   std::snprintf(MyS, sizeof MyS, "%s", fname);
   Print(MyS);
   if (!f) {

@@ -38,6 +38,8 @@ add_custom_command(OUTPUT "${QTX_MANUAL}.gz"
   COMMAND ${QTX_HELP2MAN} --section 6 --no-info --name "3D ball-and-paddle game"
           --include "${QTX_DIST_DIR}/quibbletronix.h2m" --output "${QTX_MANUAL}"
           $<TARGET_FILE:quibbletronix>
+  # The usage text's "Keys:" is a section of the page of its own.
+  COMMAND sed -i "s/^\\.SS \"Keys:\"$/.SH KEYS/" "${QTX_MANUAL}"
   COMMAND gzip -9nf "${QTX_MANUAL}"
   DEPENDS quibbletronix "${QTX_DIST_DIR}/quibbletronix.h2m"
   COMMENT "Writing the manual page"

@@ -17,6 +17,8 @@ enum class EventKind {
   kSeed,    // x: the seed of the random generator
   kPadButton,  // code: a PadButton; down
   kPadAxis,    // code: a PadAxis; x: its value as the game takes it
+  kPause,      // the game pauses (as P does, but never resumes): the window lost the focus
+  kHome,       // the camera goes back to its start-up place and view (H in the window)
 };
 
 // The gamepad's buttons and stick axes the game uses.

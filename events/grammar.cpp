@@ -154,8 +154,10 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     return false;
   }
   if (verb == "pad") return ParsePad(w, e, why);
-  if (verb == "close" && w.size() == 2) {
-    e.kind = EventKind::kClose;
+  if ((verb == "close" || verb == "pause" || verb == "home") && w.size() == 2) {
+    e.kind = verb == "close" ? EventKind::kClose
+             : verb == "pause" ? EventKind::kPause
+                               : EventKind::kHome;
     return true;
   }
   if (verb == "focus" && w.size() >= 3 && (w[2] == "in" || w[2] == "out")) {
@@ -166,6 +168,7 @@ bool ParseWords(const std::vector<std::string>& w, ScriptLine& out, std::string&
     if (out.held_given) return true;
   }
   why = "unknown event \"" + verb + "\"";
+  if (verb == "pause") why = "expected \"pause\" alone";
   if (verb == "close" || verb == "focus") {
     why = "expected \"close\", \"focus in\" (or \"focus in held BUTTON...|none\") or \"focus out\"";
   }
@@ -252,6 +255,8 @@ std::string FormatScriptLine(const InputEvent& e, bool with_held) {
     case EventKind::kSize: return line + "size " + pair(e.x, e.y);
     case EventKind::kMove: return line + "move " + pair(e.x, e.y);
     case EventKind::kClose: return line + "close";
+    case EventKind::kPause: return line + "pause";
+    case EventKind::kHome: return line + "home";
     case EventKind::kClock: return line + "clock " + std::to_string(e.x);
     case EventKind::kSeed: return line + "seed " + std::to_string(e.x);
     case EventKind::kPadButton:

@@ -11,6 +11,7 @@
 //   F wheel N
 //   F button down|up left|right|middle|x1
 //   F close | F focus out | F focus in [held BUTTON...|held none]
+//   F pause                              the game pauses (the focus was lost)
 //   F size W H | F move X Y              the window's client size, position
 //   0 seed N | F clock MS                a demo's seed and clock readings
 //   F pad button down|up NAME            a gamepad button: A, B, X, Y, Back,

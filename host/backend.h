@@ -62,6 +62,9 @@ struct Backend {
   // The window as the player has it (host.h): as first shown, or now (or
   // when it was destroyed).
   WindowPlacement (*placement)(bool as_shown);
+  // May be left null too (no screen to speak of): the height in pixels of
+  // the screen the window opens on, which the console's face is scaled to.
+  int (*screen_height)(void);
 };
 
 const Backend& HeadlessBackend(void);

@@ -25,9 +25,25 @@ HDC const kConsoleDc = reinterpret_cast<HDC>(1);
 int g_stockFixedFont;  // the one font object the layer hands out
 
 // The text cell (16 pixels, no leading, without a font); the font's line
-// skip beyond the cell is the leading.
+// skip beyond the cell is the leading. All of the font's sizes times
+// g_scale.
 int g_cellHeight = 16;
 int g_externalLeading = 0;
+int g_scale = 1;
+
+// A run drawn g_scale times its size.
+void ScaleRun(std::vector<uint32_t>& run, int& run_w, int& run_h) {
+  if (g_scale == 1) return;
+  static std::vector<uint32_t> scaled;
+  scaled.resize(static_cast<size_t>(run_w) * run_h * g_scale * g_scale);
+  const int w = run_w * g_scale;
+  for (int y = 0; y < run_h * g_scale; y++)
+    for (int x = 0; x < w; x++)
+      scaled[static_cast<size_t>(y) * w + x] = run[static_cast<size_t>(y / g_scale) * run_w + x / g_scale];
+  run.swap(scaled);
+  run_w = w;
+  run_h *= g_scale;
+}
 
 // Draws a run of pixels with its top left at (x, y), clipped to the surface.
 void BlitRun(const std::vector<uint32_t>& run, int run_w, int run_h, int x, int y) {
@@ -49,10 +65,19 @@ bool ConsoleLoadFont(std::string& error) {
   if (g_fontOpen) return true;
   if (!OpenConsoleFont(g_metrics, error)) return false;
   g_fontOpen = true;
-  g_cellHeight = std::max(g_metrics.cell_height, 1);
-  g_externalLeading = std::max(g_metrics.line_skip - g_cellHeight, 0);
+  ConsoleSetScale(g_scale);
   return true;
 }
+
+void ConsoleSetScale(int scale) {
+  g_scale = std::clamp(scale, 1, 8);
+  if (!g_fontOpen) return;
+  const int cell = std::max(g_metrics.cell_height, 1);
+  g_cellHeight = cell * g_scale;
+  g_externalLeading = std::max(g_metrics.line_skip - cell, 0) * g_scale;
+}
+
+int ConsoleScaleFor(int screen_height) { return std::max(1, screen_height / 1080); }
 
 void ConsoleClear(int width, int height) {
   g_pixels.clear();
@@ -117,12 +142,12 @@ HGDIOBJ SelectObject(HDC, HGDIOBJ) { return &g_stockFixedFont; }
 BOOL GetTextMetricsA(HDC, TEXTMETRIC* tm) {
   if (!g_fontOpen) return FALSE;
   tm->tmHeight = g_cellHeight;
-  tm->tmAscent = g_metrics.ascent;
-  tm->tmDescent = g_metrics.descent;
+  tm->tmAscent = g_metrics.ascent * g_scale;
+  tm->tmDescent = g_metrics.descent * g_scale;
   tm->tmInternalLeading = 0;
   tm->tmExternalLeading = g_externalLeading;
-  tm->tmAveCharWidth = g_metrics.advance;
-  tm->tmMaxCharWidth = g_metrics.advance;
+  tm->tmAveCharWidth = g_metrics.advance * g_scale;
+  tm->tmMaxCharWidth = g_metrics.advance * g_scale;
   return TRUE;
 }
 
@@ -136,6 +161,7 @@ BOOL TextOutA(HDC, int x, int y, LPCSTR text, int length) {
   int run_w = 0, run_h = 0;
   if (!DrawConsoleText(std::string(text, static_cast<size_t>(length)), run, run_w, run_h))
     return FALSE;
+  ScaleRun(run, run_w, run_h);
   BlitRun(run, run_w, run_h, x, y);
   g_dirty = true;
   return TRUE;

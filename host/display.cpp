@@ -9,6 +9,7 @@
 #include "files/printable.h"
 #include "host/frame_pacing.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/png_write.h"
 #include "host/window_layer.h"
 
@@ -71,6 +72,10 @@ void PresentOnDisplay(const uint32_t* top_row, int width, int height, ptrdiff_t 
     if (measured) NoteFrameNotShown();
     return;
   }
+  // The words over the picture go onto what the window shows only.
+  bool whole = false;
+  top_row = OverlayOnto(top_row, width, height, pitch, whole);
+  if (whole) changed = nullptr;
   int units_w, units_h, pixels_w = 0, pixels_h = 0;
   Platform().drawable_size(units_w, units_h, pixels_w, pixels_h);
   Platform().show_frame(top_row, width, height, pitch,

@@ -22,6 +22,8 @@ struct PlatformConfig {
   std::string icon_file;         // the window's icon, a PNG (none when it cannot be read)
   double pad_dead_zone = 0.2;    // the share of a stick's travel that does nothing
   double pad_speed = 1;          // the left stick's values times this
+  bool hints = true;             // words over the picture in a window (host/overlay.h)
+  bool pause_on_focus_loss = true;  // the window's focus lost: the game is told to pause
 };
 extern PlatformConfig g_platformConfig;
 

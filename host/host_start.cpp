@@ -3,6 +3,7 @@
 #include "board/display_port.h"
 #include "host/backend.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/window_layer.h"
 
 namespace {
@@ -30,6 +31,8 @@ bool PlatformStart(std::string& error) {
     return false;
   }
   SetDisplayPort(&kHostDisplay);
+  // Words over the picture only where a player sees one.
+  OverlayEnable(g_platformConfig.hints && !g_platformConfig.headless);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "host/mouse_device.h"
 #include "host/pad.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "events/grammar.h"
 #include "events/tape.h"
 #include "host/window_api.h"
@@ -126,6 +127,14 @@ bool TakeInputEvent(InputEvent& e) {
       if (!g_exists) return false;
       PostWindowMessage(WM_CLOSE, 0, 0);
       break;
+    case EventKind::kPause:
+      if (!g_exists) return false;
+      PostWindowMessage(WM_APP_PAUSE, 0, 0);
+      break;
+    case EventKind::kHome:
+      if (!g_exists) return false;
+      PostWindowMessage(WM_APP_HOME, 0, 0);
+      break;
     case EventKind::kPadButton:
       return PadQueueButton(e.code, e.down);
     case EventKind::kPadAxis:
@@ -180,6 +189,9 @@ HWND CreateWindowExA(DWORD, LPCSTR, LPCSTR window_name, DWORD, int, int, int, in
     FailPlatform(error);
     return nullptr;
   }
+  // The console's face as large on the window's screen as at 1080p; the
+  // game measures it as the window is made.
+  ConsoleSetScale(ConsoleScaleFor(Platform().screen_height ? Platform().screen_height() : 0));
   ConsoleClear(width, height);
   SendWindowMessage(WM_CREATE, 0, 0);
   return kWindow;
@@ -223,8 +235,24 @@ HCURSOR LoadCursorA(HINSTANCE, LPCSTR) { return nullptr; }
 namespace {
 // An input reaches the game; what the game took goes onto the tape, as it
 // took it.
-void Take(InputEvent event) {
-  if (TakeInputEvent(event)) InputTape().Record(event);
+bool Take(InputEvent event) {
+  if (!TakeInputEvent(event)) return false;
+  InputTape().Record(event);
+  return true;
+}
+
+// The host's own keys, never the game's: F1 shows and hides the key list,
+// Escape's release also takes it away (and goes on to the game, as ever;
+// the back-end lets the pointer go only on an Escape that took no list
+// away). True when the key goes no further.
+bool TakeHostKey(const InputEvent& event) {
+  if (event.kind != EventKind::kKey) return false;
+  if (event.code == VK_F1) {
+    if (event.down) OverlayToggleKeyList();
+    return true;
+  }
+  if (event.code == VK_ESCAPE && !event.down) OverlayHideKeyList();
+  return false;
 }
 
 // Every input of one message pump, the one way it goes: from the tape (the
@@ -239,9 +267,25 @@ void PumpInput(long frame) {
   std::vector<InputEvent> pumped;
   Platform().pump_events(idle ? 10 : 0, pumped);
   for (InputEvent& event : pumped) {
+    if (TakeHostKey(event)) continue;
     if (!tape.Admits(event)) continue;  // a demo plays: the player's input is left out
     KeepWithinLines(event);
-    Take(event);
+    const bool focus_lost = event.kind == EventKind::kFocus && !event.down;
+    // The player looked away: the game pauses, through the demo too (a
+    // replay takes its pauses from the file alone).
+    const bool taken = Take(event);
+    if (taken && focus_lost && g_platformConfig.pause_on_focus_loss) {
+      InputEvent pause;
+      pause.kind = EventKind::kPause;
+      Take(pause);
+    }
+    // H brings the camera home as an input of its own, so that a demo of
+    // an earlier version, whose H did nothing, still replays as it did.
+    if (taken && event.kind == EventKind::kKey && event.down && event.code == 'H') {
+      InputEvent home;
+      home.kind = EventKind::kHome;
+      Take(home);
+    }
   }
   std::string why;
   if (!PlatformFault(why) && Platform().lost(why)) {

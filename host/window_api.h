@@ -78,6 +78,11 @@ struct WNDCLASSEX {
 #define WM_PAINT 0x000F
 #define WM_CLOSE 0x0010
 #define WM_QUIT 0x0012
+// The layer's own message, in the range the system leaves to programs:
+// the game is to pause (the window lost the focus while it played).
+#define WM_APP 0x8000
+#define WM_APP_PAUSE WM_APP
+#define WM_APP_HOME (WM_APP + 1)
 #define WM_KEYDOWN 0x0100
 #define WM_KEYUP 0x0101
 #define WM_CHAR 0x0102

@@ -40,6 +40,12 @@ void ConsoleResize(int width, int height);
 const uint32_t* ConsolePixels(int& width, int& height);
 // True once after each change of the pixels.
 bool ConsoleTakeDirty(void);
+// The console's face drawn `scale` times its size (each pixel a square of
+// them), its metrics alike: from the next window made.
+void ConsoleSetScale(int scale);
+// The scale for a screen `height` pixels tall: 1 up to 4K's 2160 rows, so
+// that the text is as large on a 4K screen as at 1080p.
+int ConsoleScaleFor(int screen_height);
 
 // --- The back-end (host_start.cpp): chosen at start-up, headless until then ---
 const Backend& Platform(void);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "settings/key_list.h"
 #include "settings/text.h"
 
 namespace settings {
@@ -21,30 +22,69 @@ constexpr Group kTesting = Group::kTesting;
 constexpr const char* kYesOrNo = "yes or no";
 
 const std::vector<Option> kTable = {
-    {.option = "--data", .kind = kPath, .value_name = "DIR", .help = "read the pictures from DIR",
-     .text = &V::data},
     {.option = "--size", .key = "window_size", .kind = kSize, .min = 160, .max = 8192,
      .min_second = 120, .default_text = "640x480", .value_name = "WxH",
      .help = "first size of the window's client area (default 640x480)",
      .takes = "WxH, from 160x120 to 8192x8192", .whole = &V::window_width,
      .second = &V::window_height},
+    {.option = "--full-screen", .off_option = "--windowed", .key = "full_screen",
+     .default_text = "no", .help = "start in full screen (Alt+Enter switches back and forth)",
+     .off_help = "start in a window, whatever the settings say", .takes = kYesOrNo,
+     .flag = &V::full_screen},
+    {.option = "--fit", .key = "fit", .kind = kWord, .words = "aspect integer stretch",
+     .default_text = "aspect", .value_name = "MODE",
+     .help = "place the 3D display in the window: aspect (the largest 4:3\n"
+             "rectangle, the default), integer (the largest whole multiple\n"
+             "of 640x480) or stretch (the whole window)",
+     .takes = "aspect, integer or stretch", .text = &V::fit},
+    {.option = "--aa", .key = "aa", .kind = kWhole, .min = 1, .max = 4, .words = "off",
+     .default_text = "off", .value_name = "N",
+     .help = "smooth edges: N by N samples a pixel (2 to 4; off or 1: none)",
+     .takes = "off (or 1), 2, 3 or 4", .whole = &V::aa},
+    {.option = "--scale", .key = "scale", .kind = kWhole, .min = 1, .max = 4, .default_text = "1",
+     .value_name = "N",
+     .help = "draw the 3D display at N times 640x480 (1 to 4), not at the\nwindow's own size",
+     .takes = "a whole number from 1 to 4", .whole = &V::scale},
+    // What a setting turns on, the command line turns off for one run.
+    {.option = "--color16", .off_option = "--no-color16", .key = "color16", .default_text = "no",
+     .help = "draw in 16-bit colour with dithering",
+     .off_help = "draw in 32-bit colour, whatever the settings say", .takes = kYesOrNo,
+     .flag = &V::color16},
+    {.option = "--threads", .key = "threads", .kind = kWhole, .min = 0, .max = 64,
+     .default_text = "1", .value_name = "N", .help = "drawing threads (0: one per core)",
+     .takes = "a whole number from 0 to 64 (0: one per core)", .whole = &V::threads},
+    {.option = "--volume", .key = "volume", .kind = kWhole, .min = 0, .max = 100,
+     .default_text = "70", .value_name = "N", .help = "the sound's volume, 0 (silent) to 100",
+     .takes = "a whole number from 0 (silent) to 100", .whole = &V::volume},
+    {.option = "--hints", .off_option = "--no-hints", .key = "hints", .default_text = "yes",
+     .help = "words over the picture: the pause's hint, the keys (F1), notices",
+     .off_help = "no words over the picture", .takes = kYesOrNo, .flag = &V::hints},
+    {.option = "--config", .kind = kPath, .value_name = "FILE",
+     .help = "read the settings from FILE instead of the per-user file", .text = &V::config},
+    {.option = "--no-config", .help = "read no settings file and write none",
+     .flag = &V::no_config},
+    {.option = "--record", .kind = kPath, .value_name = "FILE",
+     .help = "write a demo of the run to FILE (replay it with --input)", .text = &V::record},
+    {.option = "--input", .kind = kPath, .value_name = "FILE",
+     .help = "scripted input, one event a line, or a demo to replay", .demo_input = true,
+     .text = &V::input},
+    {.option = "--seed", .kind = kWhole, .min = 0, .max = UINT_MAX, .value_name = "N",
+     .help = "seed the random generator with N instead of the time", .demo_input = true,
+     .whole = &V::seed},
+    {.option = "--data", .kind = kPath, .value_name = "DIR", .help = "read the pictures from DIR",
+     .text = &V::data},
+    {.option = "--help", .help = "show this help and exit", .flag = &V::help},
+    {.option = "--version", .help = "show the version and exit", .flag = &V::version},
+    // For testing the game, not for playing it: --help lists them apart.
     {.option = "--headless", .help = "run without a window system (input only from --input)",
      .group = kTesting, .flag = &V::headless},
     {.option = "--frames", .kind = kWhole, .min = 0, .max = static_cast<double>(LONG_MAX),
      .value_name = "N",
      .help = "close the window after the Nth pass of the frame loop", .demo_input = true,
      .group = kTesting, .whole = &V::frames},
-    {.option = "--seed", .kind = kWhole, .min = 0, .max = UINT_MAX, .value_name = "N",
-     .help = "seed the random generator with N instead of the time", .demo_input = true,
-     .whole = &V::seed},
     {.option = "--frame-ms", .kind = kWhole, .min = 0, .max = 60000, .value_name = "N",
      .help = "a virtual clock that advances exactly N ms each frame", .demo_input = true,
      .group = kTesting, .whole = &V::frame_ms},
-    {.option = "--input", .kind = kPath, .value_name = "FILE",
-     .help = "scripted input, one event a line, or a demo to replay", .demo_input = true,
-     .text = &V::input},
-    {.option = "--record", .kind = kPath, .value_name = "FILE",
-     .help = "write a demo of the run to FILE (replay it with --input)", .text = &V::record},
     {.option = "--trace", .kind = kPath, .value_name = "FILE",
      .help = "write one line of game state per frame to FILE", .group = kTesting,
      .text = &V::trace},
@@ -59,49 +99,14 @@ const std::vector<Option> kTable = {
      .whole = &V::boards},
     {.option = "--board-busy", .help = "the 3D board cannot be opened", .group = kTesting,
      .flag = &V::board_busy},
-    {.option = "--fit", .key = "fit", .kind = kWord, .words = "aspect integer stretch",
-     .default_text = "aspect", .value_name = "MODE",
-     .help = "place the 3D display in the window: aspect (the largest 4:3\n"
-             "rectangle, the default), integer (the largest whole multiple\n"
-             "of 640x480) or stretch (the whole window)",
-     .takes = "aspect, integer or stretch", .text = &V::fit},
-    {.option = "--scale", .key = "scale", .kind = kWhole, .min = 1, .max = 4, .default_text = "1",
-     .value_name = "N",
-     .help = "draw the 3D display at N times 640x480 (1 to 4), not at the\nwindow's own size",
-     .takes = "a whole number from 1 to 4", .whole = &V::scale},
-    {.option = "--aa", .key = "aa", .kind = kWhole, .min = 1, .max = 4, .words = "off",
-     .default_text = "off", .value_name = "N",
-     .help = "smooth edges: N by N samples a pixel (2 to 4; off or 1: none)",
-     .takes = "off (or 1), 2, 3 or 4", .whole = &V::aa},
-    // What a setting turns on, the command line turns off for one run.
-    {.option = "--color16", .off_option = "--no-color16", .key = "color16", .default_text = "no",
-     .help = "draw in 16-bit colour with dithering",
-     .off_help = "draw in 32-bit colour, whatever the settings say", .takes = kYesOrNo,
-     .flag = &V::color16},
-    {.option = "--volume", .key = "volume", .kind = kWhole, .min = 0, .max = 100,
-     .default_text = "70", .value_name = "N", .help = "the sound's volume, 0 (silent) to 100",
-     .takes = "a whole number from 0 (silent) to 100", .whole = &V::volume},
-    {.option = "--full-screen", .off_option = "--windowed", .key = "full_screen",
-     .default_text = "no", .help = "start in full screen (Alt+Enter switches back and forth)",
-     .off_help = "start in a window, whatever the settings say", .takes = kYesOrNo,
-     .flag = &V::full_screen},
-    {.option = "--frame-stats", .help = "at exit, print how steady the frames came in the window",
-     .group = kTesting, .flag = &V::frame_stats},
-    {.option = "--redraw-all",
-     .help = "draw every pixel of every frame, also those drawn the same before",
-     .group = kTesting, .flag = &V::redraw_all},
-    {.option = "--threads", .key = "threads", .kind = kWhole, .min = 0, .max = 64,
-     .default_text = "1", .value_name = "N", .help = "drawing threads (0: one per core)",
-     .takes = "a whole number from 0 to 64 (0: one per core)", .whole = &V::threads},
     {.option = "--mouse-fail", .kind = kWhole, .min = 1, .max = 7, .value_name = "STEP",
      .help = "make step STEP (1 to 7) of the mouse set-up fail", .group = kTesting,
      .whole = &V::mouse_fail},
-    {.option = "--config", .kind = kPath, .value_name = "FILE",
-     .help = "read the settings from FILE instead of the per-user file", .text = &V::config},
-    {.option = "--no-config", .help = "read no settings file and write none",
-     .flag = &V::no_config},
-    {.option = "--help", .help = "show this help and exit", .flag = &V::help},
-    {.option = "--version", .help = "show the version and exit", .flag = &V::version},
+    {.option = "--redraw-all",
+     .help = "draw every pixel of every frame, also those drawn the same before",
+     .group = kTesting, .flag = &V::redraw_all},
+    {.option = "--frame-stats", .help = "at exit, print how steady the frames came in the window",
+     .group = kTesting, .flag = &V::frame_stats},
     // Keys of the settings file only. The mouse settings are applied to
     // the motion before a demo takes it.
     {.key = "window_place", .kind = kPlace, .min = -32768, .max = 32767, .min_second = -32768,
@@ -116,6 +121,9 @@ const std::vector<Option> kTable = {
      .takes = "a number from 0 to 0.9", .demo_input = true, .decimal = &V::pad_dead_zone},
     {.key = "pad_speed", .kind = kDecimal, .min = 0.1, .max = 10, .default_text = "1",
      .takes = "a number from 0.1 to 10", .demo_input = true, .decimal = &V::pad_speed},
+    // The pause it makes is an input of its own in the demo.
+    {.key = "pause_on_focus_loss", .default_text = "yes", .takes = kYesOrNo, .demo_input = true,
+     .flag = &V::pause_on_focus_loss},
 };
 
 // A whole number written out in decimal, with an optional sign.
@@ -309,8 +317,9 @@ std::string UsageText(void) {
   std::string text =
       "Usage: quibbletronix [OPTION]...\n"
       "A 3D ball-and-paddle game: steer the paddle with the mouse, clear the bricks.\n"
-      "\n";
-  // "  --name VALUE" in 20 columns, then the help; its further lines below it.
+      "\n"
+      "Keys:\n";
+  // "  NAME" in 20 columns, then the help; its further lines below it.
   auto add = [&text](std::string name, const char* help) {
     name.resize(std::max<size_t>(name.size() + 2, 20), ' ');
     text += "  " + name;
@@ -318,8 +327,16 @@ std::string UsageText(void) {
       text += *c == '\n' ? "\n                      " : std::string(1, *c);
     text += "\n";
   };
+  for (const std::string& line : KeyListLines()) text += "  " + line + "\n";
+  // The rows come group by group, each under its heading.
+  const char* const kHeadings[] = {"\nOptions:\n", "\nOptions for testing:\n"};
+  bool first = true;
+  Group group = Group::kPlayer;
   for (const Option& row : kTable) {
     if (!row.option) continue;
+    if (first || row.group != group) text += kHeadings[static_cast<int>(row.group)];
+    first = false;
+    group = row.group;
     add(std::string(row.option) + (row.value_name ? std::string(" ") + row.value_name : ""),
         row.help);
     if (row.off_option) add(row.off_option, row.off_help);

@@ -28,6 +28,8 @@ struct Values {
   double pad_dead_zone = 0.2;    // share of a stick's travel that does nothing
   double pad_speed = 1;          // the paddle's speed from the stick, times this
   long long volume = 70;         // the sound's, 0 silent to 100 (not input: a demo sounds at any)
+  bool hints = true;               // words over the picture: the pause's hint, F1's keys, notices
+  bool pause_on_focus_loss = true;  // a window that loses the focus pauses the game
   // Options only.
   std::string data, input, record, trace, screenshot, audio_out, config;
   bool headless = false, board_busy = false, frame_stats = false, redraw_all = false;
@@ -81,7 +83,8 @@ struct Option {
   std::string Values::*text = nullptr;
 };
 
-// Every row, in the order of the usage text.
+// Every row, in the order of the usage text: the player's options first,
+// then those for testing.
 const std::vector<Option>& Options(void);
 // The rows that are keys of the settings file.
 std::vector<Option> Keys(void);

@@ -12,12 +12,14 @@
 #include "host/clock.h"
 #include "board/glide.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "render/ball_render.h"
 #include "render/bricks_render.h"
 #include "render/dots.h"
 #include "render/glide_setup.h"
 #include "render/text3d.h"
 #include "records/camera.h"
+#include "settings/key_list.h"
 #include "shell/controls.h"
 #include "shell/finish.h"
 #include "shell/options.h"
@@ -131,6 +133,7 @@ void RunFrame(void) {
   grSstIdle();
   ChooseControlRate();
   HandleCameraModeKey();
+  HandleCameraHomeKey();
   HandleHeightPitchKeys();
   ClearCameraStep();
   GDx = GDy = 0;
@@ -149,6 +152,7 @@ void RunFrame(void) {
   RenderBricks();
   RenderDots();
   DrawHeadsUpText();
+  OverlayNotePaused(Pause != 0);  // the hint over the window's picture, not in the frame
   grBufferSwap(1);
   grBufferClear(0, 0, 0xFFFF);
   MeasureFrame();
@@ -203,8 +207,12 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
   wHHeight = 240.0f;
   screenRes = GR_RESOLUTION_640x480;
 
+  OverlaySetKeyList(settings::KeyListLines());
   mainhwnd = StartWindow(hInstance, iCmdShow);
-  for (const std::string& warning : SettingsWarnings()) Print(warning.c_str());
+  for (const std::string& warning : SettingsWarnings()) {
+    Print(warning.c_str());
+    OverlayNotice(warning);
+  }
   if (mouseon) ugh = DIInit(mainhwnd);
   std::sprintf(MyS, "ugh: %i", ugh);
   Print(MyS);
@@ -232,7 +240,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char*, int iCmdShow) {
     AbandonSound();
     std::exit(FinishRun(2));  // as for an output refused with the options
   }
-  PlaceCameraPreset(13);
+  PlaceCameraPreset(kStartCameraMode);
   HeadCos = 1;
   HeadSin = 0;
   dt = 0;

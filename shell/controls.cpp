@@ -7,6 +7,9 @@
 #include <numbers>
 #include <cstdlib>
 
+#include <string>
+
+#include "host/overlay.h"
 #include "input/pad.h"
 #include "mathlib/trig.h"
 #include "shell/3dstart.h"
@@ -33,7 +36,7 @@ const int CameraViews[22][5] = {
     {-384, 384, 0, 270, 315},
 };
 
-int CameraMode = 13;
+int CameraMode = kStartCameraMode;
 float speed;
 float HeadCos = 1, HeadSin = 0;
 float CamStepX, CamStepZ;
@@ -64,6 +67,14 @@ void ChooseControlRate(void) {
     speed = 8;
 }
 
+// The name of a camera mode, as the player is told when it changes.
+static std::string NameCameraMode(int mode) {
+  static const char* const kModes[4] = {"free flight", "free flight facing the centre",
+                                        "riding with the ball", "in the paddle"};
+  if (mode >= 0 && mode < 4) return kModes[mode];
+  return "fixed view " + std::to_string(mode - 3) + " of 18";
+}
+
 // Modes 0 to 3 leave the camera where it is, so after preset 21 the free
 // camera starts from that same spot.
 void HandleCameraModeKey(void) {
@@ -74,6 +85,19 @@ void HandleCameraModeKey(void) {
   if (CameraMode >= 4) PlaceCameraPreset(CameraMode);
   Camera.zoom = 1024.0f;
   Camera.flag = 1;
+  OverlayNotice("view: " + NameCameraMode(CameraMode));
+}
+
+int CameraHomeAsked = 0;
+
+// Not keys['H']: the key did nothing in earlier versions, whose demos hold
+// it; the window's home input (an H pressed in it) is the demo's own line.
+void HandleCameraHomeKey(void) {
+  if (!CameraHomeAsked) return;
+  CameraHomeAsked = 0;
+  CameraMode = kStartCameraMode;
+  PlaceCameraPreset(CameraMode);
+  OverlayNotice("view: the first one, " + NameCameraMode(CameraMode));
 }
 
 void HandleHeightPitchKeys(void) {

@@ -11,6 +11,10 @@ extern float dx1, dy1, dz1;       // the paddle's-eye terms of mode 3
 void PlaceCameraPreset(int row);  // copies a preset row, zoom 1024, flag 1
 void ChooseControlRate(void);     // Shift 16, Ctrl 1, M 128, else 8
 void HandleCameraModeKey(void);   // R: next camera mode
+void HandleCameraHomeKey(void);   // H: the camera's start-up place and view
+extern int CameraHomeAsked;       // set by the window's home message (H), once a press
+// The first camera mode and view, as the game starts.
+constexpr int kStartCameraMode = 13;
 void HandleHeightPitchKeys(void); // Home, End, Page Up, Page Down
 void ClearCameraStep(void);
 void SteerWithMouse(void);        // GDy then GDx: paddle, or camera with the right button

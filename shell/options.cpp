@@ -22,6 +22,7 @@
 #include "host/clock.h"
 #include "host/mouse_device.h"
 #include "host/host.h"
+#include "assets/pcx.h"
 #include "render/text3d.h"
 #include "settings/settings.h"
 #include "shell/trace.h"
@@ -68,6 +69,43 @@ void ChoosePictureFolder(const std::string& given, const std::string& own) {
   std::snprintf(DataDir, sizeof DataDir, "%s", folder.c_str());
 }
 
+// Where the picture reader leaves its empty "egad.txt": in the working
+// directory, as ever, unless that is the home folder (a game started from
+// the desktop's menu), where it would be litter; then in the game's state
+// folder, $XDG_STATE_HOME/quibbletronix (~/.local/state/quibbletronix),
+// made once the start is not refused (`folder`, else empty).
+std::string ChooseEgadPath(std::string& folder) {
+  const std::string here = "egad.txt";
+  folder.clear();
+#ifndef _WIN32
+  const char* home = std::getenv("HOME");
+  if (!home || home[0] != '/' ||
+      !files::SameFile(files::IdentifyFile("."), files::IdentifyFile(home)))
+    return here;
+  // The standard says a relative XDG_STATE_HOME is to be ignored.
+  const char* state = std::getenv("XDG_STATE_HOME");
+  folder = (state && state[0] == '/' ? std::string(state) : std::string(home) + "/.local/state") +
+           "/quibbletronix";
+  return folder + "/" + here;
+#else
+  return here;
+#endif
+}
+
+// Makes the state folder; the reader leaves nothing where it cannot.
+void MakeEgadFolder(const std::string& folder, const std::string& egad) {
+  std::error_code error;
+  if (!folder.empty()) std::filesystem::create_directories(folder, error);
+  if (!folder.empty() && (error || !IsDirectory(folder))) {
+    std::fprintf(stderr, "quibbletronix: cannot make the folder \"%s\": %s\n",
+                 files::Printable(folder).c_str(),
+                 error ? error.message().c_str() : "it is not a folder");
+    EgadPath[0] = 0;
+    return;
+  }
+  std::snprintf(EgadPath, sizeof EgadPath, "%s", egad.c_str());
+}
+
 // The settings file of this run, as it was read; none with --no-config.
 bool g_settingsUsed = false;
 settings::File g_settingsFile;
@@ -103,6 +141,8 @@ void SetUpLayers(const Values& v, bool scale_fixed) {
   g_platformConfig.mouse_invert_y = v.mouse_invert_y;
   g_platformConfig.pad_dead_zone = v.pad_dead_zone;
   g_platformConfig.pad_speed = v.pad_speed;
+  g_platformConfig.hints = v.hints;
+  g_platformConfig.pause_on_focus_loss = v.pause_on_focus_loss;
   g_platformConfig.screenshot_file = v.screenshot;
   g_boardConfig.boards = static_cast<int>(v.boards);
   g_boardConfig.busy = v.board_busy;
@@ -259,19 +299,21 @@ int ParseOptions(int argc, char** argv) {
   // Every output is checked before any is opened, and none may be one of
   // the run's inputs or another output: a start that is refused changes no
   // file. The screenshot, written at exit, says there when it cannot be.
-  // The empty "egad.txt" that the picture reader leaves in the working
-  // folder counts as one (an input or a demo there would be emptied),
+  // The empty "egad.txt" that the picture reader leaves (in the working
+  // folder, or the state folder) counts as one (an input or a demo there would be emptied),
   // unless a link is in its place, which the reader leaves alone.
-  static const std::string kEgad = "egad.txt";
+  std::string egad_folder;
+  const std::string egad = ChooseEgadPath(egad_folder);
+  if (egad.size() >= sizeof EgadPath) return Fail("the state folder's name is too long");
   std::error_code egadError;
   const bool egadLink =
-      std::filesystem::is_symlink(std::filesystem::symlink_status(kEgad, egadError));
+      std::filesystem::is_symlink(std::filesystem::symlink_status(egad, egadError));
   std::vector<Output> outputs;
   if (g_settingsUsed) {
     outputs.push_back(
         {config_given ? "--config" : "the settings file", g_settingsFile.path, nullptr});
   }
-  if (!egadLink) outputs.push_back({"the picture reader's", kEgad, nullptr});
+  if (!egadLink) outputs.push_back({"the picture reader's", egad, nullptr});
   outputs.push_back({"--trace", trace_file, "the trace file"});
   outputs.push_back({"--record", record_file, "the demo file"});
   outputs.push_back({"--screenshot", g_platformConfig.screenshot_file, nullptr});
@@ -291,6 +333,7 @@ int ParseOptions(int argc, char** argv) {
   }
   std::string clash = FindFileClash(input_file, outputs);
   if (!clash.empty()) return Fail(clash);
+  MakeEgadFolder(egad_folder, egad);
 
   InputTape().Clear();
   if (!input_file.empty()) {

@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "board/glide.h"
+#include "host/overlay.h"
+#include "shell/3dstart.h"
+#include "shell/controls.h"
 
 char szAppName[14] = "Quibbletronix";
 HWND mainhwnd;
@@ -69,6 +72,14 @@ LRESULT DemoWindowProc(HWND hwnd, UINT iMsg, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       return 0;  // kept: a focus change clears nothing of the key table
+    case WM_APP_HOME:
+      CameraHomeAsked = 1;  // taken by the frame's camera keys
+      return 0;
+    case WM_APP_PAUSE:
+      // The window lost the focus while the game played: it waits for P.
+      if (!Pause) OverlayNotice("paused: the window lost the focus");
+      Pause = 1;
+      return 0;
     case WM_KEYDOWN:
       keys[wParam & 0xff] = 1;
       return 0;

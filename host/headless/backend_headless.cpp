@@ -46,6 +46,7 @@ const Backend& HeadlessBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
                                   DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
-                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement,
+                                  nullptr};
   return backend;
 }

@@ -23,6 +23,7 @@
 #include "host/backend.h"
 #include "host/desktop_window.h"
 #include "host/end_signals.h"
+#include "host/overlay.h"
 #include "host/retrace_tick.h"
 #include "host/sdl/key_release_message.h"
 #include "host/sdl/keys_sdl.h"
@@ -130,6 +131,25 @@ void PutFocus(bool gained) {
   g_events.push_back(event);
 }
 
+// Escape lets the pointer go as a focus loss does (the window keeps the
+// keyboard), unless it takes the key list away; a click in the window
+// takes the pointer back as the focus's return.
+bool g_pointerLetGo = false;
+
+void LetThePointerGo(void) {
+  if (!SDL_GetRelativeMouseMode()) return;  // the game does not hold it
+  g_pointerLetGo = true;
+  PutFocus(false);
+}
+
+// True when the click took the pointer back (and goes no further).
+bool TakeThePointerBack(void) {
+  if (!g_pointerLetGo) return false;
+  g_pointerLetGo = false;
+  PutFocus(true);
+  return true;
+}
+
 void HandleKey(const SDL_KeyboardEvent& key) {
   bool down = key.type == SDL_KEYDOWN;
   // Alt+Enter switches between the window and the full screen; the game
@@ -142,6 +162,7 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
   event.down = down;
   g_events.push_back(event);
+  if (!down && key.keysym.sym == SDLK_ESCAPE && !OverlayKeyListShown()) LetThePointerGo();
 }
 
 // The mouse device's button number of an SDL button; -1 for none.
@@ -173,6 +194,7 @@ void HandleEvent(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+      if (e.type == SDL_MOUSEBUTTONDOWN && TakeThePointerBack()) break;
       if (ButtonNumber(e.button.button) >= 0) {
         InputEvent event;
         event.kind = EventKind::kButton;
@@ -188,7 +210,10 @@ void HandleEvent(const SDL_Event& e) {
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: NoteClientSize(); break;
         case SDL_WINDOWEVENT_MOVED: NotePosition(); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: PutFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          g_pointerLetGo = false;
+          PutFocus(true);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST: PutFocus(false); break;
         case SDL_WINDOWEVENT_EXPOSED:
           g_mustRedraw = true;
@@ -491,6 +516,12 @@ WindowPlacement Placement(bool as_shown) {
   return g_book.Placement(as_shown);
 }
 
+int ScreenHeight(void) {
+  SDL_Rect bounds;
+  const int screen = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+  return SDL_GetDisplayBounds(std::max(screen, 0), &bounds) == 0 ? bounds.h : 0;
+}
+
 bool Lost(std::string& why) {
   if (!DisplayConnectionLost()) return false;
   const char* display = SDL_getenv("DISPLAY");
@@ -505,6 +536,7 @@ const Backend& SdlBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
                                   DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
-                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement,
+                                  ScreenHeight};
   return backend;
 }

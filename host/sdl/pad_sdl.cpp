@@ -1,6 +1,9 @@
 #include "host/sdl/pad_sdl.h"
 
 #include <cstdio>
+#include <string>
+
+#include "host/overlay.h"
 
 namespace {
 SDL_GameController* g_pad = nullptr;
@@ -33,10 +36,23 @@ bool IsOurs(SDL_JoystickID id) {
   return g_pad && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(g_pad)) == id;
 }
 
+// The pad's name as the player is told of it.
+std::string PadName(SDL_GameController* pad) {
+  const char* name = SDL_GameControllerName(pad);
+  return name ? std::string(" (") + name + ")" : std::string();
+}
+
 void OpenFirstPad(void) {
   for (int i = 0; !g_pad && i < SDL_NumJoysticks(); i++) {
     if (SDL_IsGameController(i)) g_pad = SDL_GameControllerOpen(i);
   }
+}
+
+// Plugged in: the first pad takes over when none played.
+void OpenAddedPad(void) {
+  if (g_pad) return;
+  OpenFirstPad();
+  if (g_pad) OverlayNotice("gamepad plugged in" + PadName(g_pad));
 }
 
 void PutButton(std::vector<InputEvent>& events, int button, bool down) {
@@ -71,17 +87,18 @@ bool IsPadEvent(const SDL_Event& e) {
 void HandlePadEvent(const SDL_Event& e, std::vector<InputEvent>& events) {
   switch (e.type) {
     case SDL_CONTROLLERDEVICEADDED:
-      OpenFirstPad();
+      OpenAddedPad();
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
       if (!IsOurs(e.cdevice.which)) break;
+      OverlayNotice("gamepad removed" + PadName(g_pad));
       SDL_GameControllerClose(g_pad);
       g_pad = nullptr;
       // Nothing stays held by a pad that is gone (what was not held does
       // not reach the game).
       for (int button = 0; button < kPadButtons; button++) PutButton(events, button, false);
       for (int axis = 0; axis < kPadAxes; axis++) PutAxis(events, axis, 0);
-      OpenFirstPad();
+      OpenAddedPad();
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:

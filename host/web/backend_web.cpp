@@ -374,7 +374,8 @@ const Backend& WebBackend(void) {
   static const Backend backend = {Start,         Finish,         CreateWindow,   ShowWindow,
                                   DestroyWindow, PumpEvents,     ShowConsole,    ShowFrame,
                                   DrawableSize,  WaitRetrace,    CapturePointer, ShowMessageBox,
-                                  Milliseconds,  Lost,           PlaceWindow,    Placement};
+                                  Milliseconds,  Lost,           PlaceWindow,    Placement,
+                                  nullptr};
   return backend;
 }
 

@@ -25,6 +25,7 @@
 #include "host/end_signals.h"
 #include "host/fit.h"
 #include "host/host.h"
+#include "host/overlay.h"
 #include "host/retrace_tick.h"
 #include "host/win32/message_text.h"
 #include "host/win32/pad_xinput.h"
@@ -143,6 +144,23 @@ void PutFocus(bool gained) {
   g_events.push_back(event);
 }
 
+// Escape lets the pointer go as a focus loss does (the window keeps the
+// keyboard), unless it takes the key list away; a click in the client area
+// takes the pointer back as the focus's return.
+bool g_pointerLetGo = false;
+
+void LetThePointerGo(void) {
+  if (!g_pointerHeld) return;  // the game does not hold it
+  g_pointerLetGo = true;
+  PutFocus(false);
+}
+
+void TakeThePointerBack(void) {
+  if (!g_pointerLetGo) return;
+  g_pointerLetGo = false;
+  PutFocus(true);
+}
+
 void NoteClientSize(void) {
   long w, h;
   if (!g_book.SizeToTell(Area(), w, h)) return;
@@ -225,14 +243,21 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
         ToggleFullScreen();
       // Every key is the game's, system keys too: no menu mode on Alt or F10.
       Put(EventKind::kKey, 0, 0, static_cast<int>(wparam), down);
+      if (!down && wparam == VK_ESCAPE && !OverlayKeyListShown()) LetThePointerGo();
       return 0;
     }
     case WM_SYSCHAR:
       return 0;  // no beep for Alt with a letter
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
+      if (message == WM_SETFOCUS) g_pointerLetGo = false;
       if (input) PutFocus(message == WM_SETFOCUS);
       return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (input) TakeThePointerBack();
+      break;
     case WM_SIZE:
       if (input) NoteClientSize();
       return 0;
@@ -548,12 +573,17 @@ WindowPlacement Placement(bool as_shown) {
 
 // The desktop of Windows does not go away under a program.
 bool Lost(std::string&) { return false; }
+
+// The primary screen's height, as the system scales it for a program that
+// is not DPI-aware.
+int ScreenHeight(void) { return GetSystemMetrics(SM_CYSCREEN); }
 }  // namespace
 
 const Backend& Win32Backend(void) {
   static const Backend backend = {Start,          Finish,          CreateTheWindow, ShowTheWindow,
                                   DestroyTheWindow, PumpEvents,    ShowConsole,     ShowFrame,
                                   DrawableSize,   WaitRetrace,     CapturePointer,  ShowMessageBox,
-                                  Milliseconds,   Lost,            PlaceWindow,     Placement};
+                                  Milliseconds,   Lost,            PlaceWindow,     Placement,
+                                  ScreenHeight};
   return backend;
 }

@@ -212,3 +212,54 @@ TEST(ControlsEndToEnd, AFailedMouseSetUpIsReportedAndTheGameGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pause line pauses a game that plays, and never resumes one (P does);
+// a focus loss in a script pauses nothing: only the window system's focus
+// loss makes a pause, and a demo holds it as a line of its own.
+TEST(ControlsEndToEnd, APauseLinePausesAndAScriptedFocusLossDoesNot) {
+  const struct {
+    const char* script;
+    int pause_at_10, pause_at_20;
+  } cases[] = {
+      {"2 key down p\n3 key up p\n8 pause\n", 1, 1},
+      {"2 key down p\n3 key up p\n8 pause\n12 key down p\n13 key up p\n15 pause\n", 1, 1},
+      {"2 key down p\n3 key up p\n8 pause\n12 key down p\n13 key up p\n", 1, 0},
+      {"5 pause\n", 1, 1},  // paused already: it stays so
+      {"2 key down p\n3 key up p\n8 focus out\n12 focus in\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    GameRun run = RunGame(c.script, 22);
+    ASSERT_EQ(run.exit_code, 0) << run.out;
+    ASSERT_GE(run.frames.size(), 21u);
+    EXPECT_EQ(run.frames[10]["pause"], c.pause_at_10) << c.script;
+    EXPECT_EQ(run.frames[20]["pause"], c.pause_at_20) << c.script;
+  }
+}
+
+// The home input (H pressed in the window, a `home` line in a demo) brings
+// the camera back to its start-up place and view, from a view of R's and
+// after flying; an H key line, as demos of earlier versions hold it, does
+// nothing, as it did then.
+TEST(ControlsEndToEnd, HomeBringsTheCameraHomeAndAnOldDemosHDoesNothing) {
+  const std::string moves =
+      "2 key down r\n3 key up r\n4 key down Up\n8 key up Up\n"
+      "9 key down r\n10 key down r\n11 key up r\n12 key down Left\n14 key up Left\n";
+  GameRun run = RunGame(moves + "15 key down h\n15 home\n16 key up h\n", 20);
+  GameRun old = RunGame(moves + "15 key down h\n16 key up h\n", 20);
+  ASSERT_EQ(run.exit_code, 0) << run.out;
+  ASSERT_EQ(old.exit_code, 0) << old.out;
+  ASSERT_GE(run.frames.size(), 19u);
+  ASSERT_GE(old.frames.size(), 19u);
+  TraceRow& start = run.frames[0];
+  TraceRow& moved = run.frames[14];
+  TraceRow& home = run.frames[18];
+  EXPECT_NE(moved["mode"], start["mode"]);
+  for (const char* column : {"mode", "cam_x", "cam_y", "cam_z", "cam_yaw", "cam_pitch"}) {
+    EXPECT_EQ(home[column], start[column]) << column;
+    EXPECT_EQ(old.frames[18][column], moved[column]) << column;
+  }
+}
+
+}  // namespace

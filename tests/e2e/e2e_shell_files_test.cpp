@@ -286,3 +286,48 @@ TEST_F(ShellFiles, AStartThatFailsAfterTheOptionsWereTakenChangesNoFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The picture reader's empty egad.txt: in the folder the game was started
+// from, unless that is the home folder (as when the desktop's menu starts
+// it); then in the game's state folder, made when needed, or nowhere when
+// it cannot be made.
+TEST_F(ShellFiles, EgadIsLeftInTheWorkingFolderButNeverInTheHomeFolder) {
+  const std::string dir = dir_.string();
+  fs::create_directory("home");
+  fs::create_directory("elsewhere");
+  std::ofstream("a-file") << "not a folder\n";
+  const struct {
+    const char* name;
+    const char* cwd;
+    std::string env;
+    const char* egad;  // where it is made, under dir_; null: nowhere
+  } cases[] = {
+      {"a folder of its own", "elsewhere", "HOME='" + dir + "/home'", "elsewhere/egad.txt"},
+      {"the home folder", "home", "HOME='" + dir + "/home' XDG_STATE_HOME='" + dir + "/state'",
+       "state/quibbletronix/egad.txt"},
+      {"the home folder, the state folder unset", "home",
+       "HOME='" + dir + "/home' XDG_STATE_HOME=", "home/.local/state/quibbletronix/egad.txt"},
+      {"the home folder, a state folder that cannot be made", "home",
+       "HOME='" + dir + "/home' XDG_STATE_HOME='" + dir + "/a-file'", nullptr},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunProgram(dir + "/" + c.cwd, "--headless --frames 3 --no-config",
+                                 "env " + c.env, false, keep_);
+    EXPECT_EQ(o.code, 0) << c.name << ": " << o.err;
+    if (c.egad) {
+      EXPECT_TRUE(fs::is_regular_file(dir_ / c.egad)) << c.name;
+      EXPECT_TRUE(o.err.empty()) << c.name << ": " << o.err;
+    } else {
+      EXPECT_NE(o.err.find("quibbletronix: cannot make the folder \"" + dir +
+                           "/a-file/quibbletronix\""),
+                std::string::npos)
+          << c.name << ": " << o.err;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "home" / "egad.txt")) << c.name << ": never in the home folder";
+    fs::remove(dir_ / "elsewhere" / "egad.txt");
+  }
+}
+
+}  // namespace

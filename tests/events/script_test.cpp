@@ -23,6 +23,7 @@ TEST(ShellScript, EveryKindOfEventIsRead) {
       "3 button up middle\n"
       "4 focus out\n"
       "5 focus in\n"
+      "6 pause\n"
       "9 close\n",
       "good.txt", error))
       << error;
@@ -40,6 +41,7 @@ TEST(ShellScript, ABadLineIsNamedByItsNumber) {
       {"1 mouse a b", "mouse DX DY"},    {"1 button down thumb", "button"},
       {"1 focus", "focus"},              {"1 close now", "close"},
       {"1 jump", "unknown event"},       {"1", "event must follow"},
+      {"1 pause now", "\"pause\" alone"},
       // A number out of bounds is told the bounds.
       {"1 motion 0 -1000001", "\"motion DX DY\" with two whole numbers from -1000000 to 1000000"},
       {"1 mouse 1000001 0", "\"mouse DX DY\" with two whole numbers from -1000000 to 1000000"},

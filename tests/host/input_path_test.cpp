@@ -33,8 +33,10 @@ bool LostFromPump(std::string& why) {
 }
 
 std::vector<LPARAM> g_sizes;  // the WM_SIZE messages the window procedure got
+int g_homes = 0;              // and the home messages
 LRESULT Procedure(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_SIZE) g_sizes.push_back(lparam);
+  if (message == WM_APP_HOME) g_homes++;
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcA(hwnd, message, wparam, lparam);
 }
@@ -134,6 +136,26 @@ TEST_F(InputPath, ASizeLargerThanALineHoldsIsTakenAndRecordedAtTheLargest) {
   ASSERT_EQ(recorded_sizes_.size(), 1u);
   EXPECT_EQ(recorded_sizes_[0], PackWords(8192, 2000)) << "the game took the size written";
   EXPECT_EQ(g_sizes, recorded_sizes_) << "the replay gives the game the same size";
+  EXPECT_EQ(replayed, recorded);
+}
+
+// H pressed in the window is the key and, after it, the camera's home
+// input, each a line of the demo; the replay takes the home from its line
+// (an H key line alone, as demos of earlier versions hold it, is only
+// the key).
+TEST_F(InputPath, HInTheWindowIsRecordedAsTheKeyAndTheHomeInput) {
+  g_reported.kind = EventKind::kKey;
+  g_reported.code = 'H';
+  g_reported.down = true;
+  g_platformConfig.close_after_frames = 4;
+  g_homes = 0;
+  int recorded = 0, replayed = 0;
+  const std::vector<std::string> lines = RecordAndReplay(50, recorded, replayed);
+  const auto key = std::find(lines.begin(), lines.end(), "0 key down H");
+  ASSERT_NE(key, lines.end());
+  ASSERT_NE(key + 1, lines.end());
+  EXPECT_EQ(*(key + 1), "0 home");
+  EXPECT_EQ(g_homes, 2) << "one home message in the run and one in its replay";
   EXPECT_EQ(replayed, recorded);
 }
 

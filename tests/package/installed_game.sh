@@ -34,3 +34,26 @@ trap 'rm -rf "$work"' EXIT
 for picture in 0 1 2 3 4 5 6 7 8 9 paused minus; do
   grep -qxF "$data/$picture.pcx" "$work/out.txt" || fail "$picture.pcx not read from $data"
 done
+# Started from a terminal in a folder: the picture reader's empty egad.txt
+# is left there, as ever.
+[ -f "$work/egad.txt" ] || fail "no egad.txt in the folder the game was started from"
+# Started as the desktop's menu starts it (the entry's Exec, in the home
+# folder): nothing new in the home folder; egad.txt goes to the game's state
+# folder there.
+home="$work/home"
+mkdir -p "$home/.config" "$home/.local/share"
+before="$(ls -A "$home")"
+(cd "$home" && env -u XDG_CONFIG_HOME -u XDG_STATE_HOME HOME="$home" \
+  "$root/usr/games/$(field Exec)" --headless --frames 3 > "$work/menu-out.txt" 2> "$work/menu-err.txt") ||
+  fail "started from the menu, the game ended with code $?: $(cat "$work/menu-err.txt")"
+[ "$(ls -A "$home")" = "$before" ] || fail "the home folder holds $(ls -A "$home"), not $before"
+[ -f "$home/.local/state/quibbletronix/egad.txt" ] || fail "no egad.txt in the game's state folder"
+[ -z "$(find "$home" -newer "$work/out.txt" -type f ! -path "$home/.local/state/quibbletronix/*")" ] ||
+  fail "files made in the home folder: $(find "$home" -newer "$work/out.txt" -type f)"
+# The keys are named where players look: --help begins with them, the
+# manual page has a KEYS section, and the player's manual comes along.
+"$game" --help | sed -n 4p | grep -qx "Keys:" || fail "--help does not begin with the keys"
+"$game" --help | grep -q "^  P  .*play or pause" || fail "--help does not name P"
+zcat "$root/usr/share/man/man6/quibbletronix.6.gz" | grep -qx '\.SH KEYS' || fail "the manual page has no KEYS section"
+zcat "$root/usr/share/man/man6/quibbletronix.6.gz" | grep -q "^play or pause" || fail "the manual page does not name P"
+[ -s "$root/usr/share/doc/quibbletronix/manual.md" ] || fail "no player's manual"

@@ -56,6 +56,25 @@ void ExpectSamePicture(const std::string& a, const std::string& b) {
   EXPECT_EQ(differ, 0) << a << " and " << b << " differ in " << differ << " pixels";
 }
 
+// The canvas shows the frame `b` with the pause's hint over it: the same
+// pixels but in the hint's line below the middle, and other ones there.
+void ExpectThePictureWithTheHint(const std::string& a, const std::string& b) {
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint32_t> pa = Pixels(a, wa, ha), pb = Pixels(b, wb, hb);
+  ASSERT_FALSE(pa.empty()) << a;
+  ASSERT_FALSE(pb.empty()) << b;
+  ASSERT_EQ(wa, wb);
+  ASSERT_EQ(ha, hb);
+  const int top = ha * 2 / 3, bottom = top + 40;
+  long outside = 0, inside = 0;
+  for (size_t i = 0; i < pa.size(); i++) {
+    const int y = static_cast<int>(i / wa);
+    (y >= top && y < bottom ? inside : outside) += pa[i] != pb[i];
+  }
+  EXPECT_EQ(outside, 0) << a << " and " << b << " differ away from the hint";
+  EXPECT_GT(inside, 500) << "the hint over " << a;
+}
+
 class Page : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,13 +156,36 @@ std::vector<std::string> Column(const std::string& trace, const std::string& nam
 
 TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
   // Shown at its own size, the canvas holds the frame as it is.
+  // The words over it are the canvas's only, never in the frame.
   PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'viewport 640 480' end snap");
   ASSERT_TRUE(page.driven) << page.log;
   EXPECT_EQ(page.exit_code, "0");
   std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --screenshot start.png");
   ExpectSamePicture(page.dir + "/screenshot.png", native + "/start.png");
-  ExpectSamePicture(page.dir + "/canvas.png", native + "/start.png");
+  ExpectThePictureWithTheHint(page.dir + "/canvas.png", native + "/start.png");
   EXPECT_EQ(page.lock, "");  // nobody clicked: the pointer is the player's
+  PageRun bare =
+      Drive("seed=3&frame-ms=16&frames=40&no-hints", "'viewport 640 480' end snap");
+  ASSERT_TRUE(bare.driven) << bare.log;
+  ExpectSamePicture(bare.dir + "/canvas.png", native + "/start.png");
+}
+
+// F1 shows the key list over the canvas (the upper half, where the hint
+// never is) and never reaches the game: the demo holds no F1.
+TEST_F(Page, F1ShowsTheKeysOverTheCanvas) {
+  PageRun page = Drive("seed=3&frame-ms=16&frames=90&record",
+                       "'viewport 640 480' 'frames 20' 'key F1' 'wait 300' snap end");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 90 --screenshot start.png");
+  int wa = 0, ha = 0, wb = 0, hb = 0;
+  std::vector<uint32_t> canvas = Pixels(page.dir + "/canvas.png", wa, ha);
+  std::vector<uint32_t> frame = Pixels(native + "/start.png", wb, hb);
+  ASSERT_EQ(wa, wb);
+  ASSERT_EQ(ha, hb);
+  long upper = 0;
+  for (size_t i = 0; i < canvas.size() / 2; i++) upper += canvas[i] != frame[i];
+  EXPECT_GT(upper, 5000) << "the key list";
+  EXPECT_EQ(page.demo.find("F1"), std::string::npos) << page.demo;
 }
 
 TEST_F(Page, PAndCPlayAndTheTraceIsTheNativeOne) {
@@ -176,6 +218,30 @@ TEST_F(Page, AClickTakesThePointerAndTheMouseMovesThePaddle) {
   EXPECT_EQ(x.front(), "0.000000");
   EXPECT_NE(x.back(), "0.000000") << "the paddle did not move";
   EXPECT_NE(y.back(), "0.000000") << "the paddle did not move up or down";
+}
+
+// Escape ends the pointer lock, which is the window's focus loss: the game
+// that plays pauses, and the demo holds the pause; the native replay of it
+// pauses there too.
+TEST_F(Page, ThePointerLockEndedPausesTheGame) {
+  PageRun page = Drive("seed=7&frame-ms=16&frames=200&trace&record",
+                       "'frames 20' 'key KeyP' click 'wait 200' 'frames 60' unlock 'wait 200' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  std::vector<std::string> pause = Column(page.trace, "pause");
+  ASSERT_GT(pause.size(), 100u);
+  EXPECT_EQ(pause[40], "0") << "P plays";
+  EXPECT_EQ(pause.back(), "1") << "the lock's end paused the game";
+  const size_t out = page.demo.find(" focus out\n");
+  ASSERT_NE(out, std::string::npos) << page.demo;
+  EXPECT_NE(page.demo.find(" pause\n", out), std::string::npos) << page.demo;
+  const std::string native = shell_test::MakeFolder();
+  std::ofstream(native + "/demo.txt") << page.demo;
+  ASSERT_EQ(shell_test::RunProgram(native, "--headless --no-config --input demo.txt --trace t.tsv")
+                .code,
+            0);
+  EXPECT_EQ(Column(ReadFile(native + "/t.tsv"), "pause"), pause) << "the native replay's pauses";
+  shell_test::RemoveFolder(native);
 }
 
 TEST_F(Page, OShowsTheConsole) {

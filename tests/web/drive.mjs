@@ -83,6 +83,9 @@ try {
       pointer = pointer || await middle();
       pointer = [pointer[0] + Number(rest[0]), pointer[1] + Number(rest[1])];
       await page.mouse.move(pointer[0], pointer[1]);
+    } else if (verb === "unlock") {
+      // As the browser does on Escape: the pointer lock ends.
+      await page.evaluate(() => document.exitPointerLock());
     } else if (verb === "key") {
       await page.keyboard.press(rest[0]);
     } else if (verb === "wait") {

@@ -36,8 +36,10 @@ TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresT
   WindowManager wm(x);
   if (!wm.running()) GTEST_SKIP() << "needs openbox (tools/setup)";
   DisplayLibrariesMayLeak quiet;
-  // The game starts paused: its picture stands still.
-  Game game(x, {"--frames", "100000", "--frame-ms", "16", "--screenshot", "last.png"});
+  // The game starts paused: its picture stands still (without the words
+  // over it, which are the window's only).
+  Game game(x, {"--frames", "100000", "--frame-ms", "16", "--screenshot", "last.png",
+                "--no-hints"});
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();

@@ -87,8 +87,9 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   xvfb_test::Display x;
   ASSERT_FALSE(x.name().empty());
   xvfb_test::DisplayLibrariesMayLeak quiet;
+  // The words over the picture (the pause's hint) are the window's only.
   std::vector<std::string> options = {"--frames", "100000", "--frame-ms", "16", "--screenshot",
-                                      "last.png"};
+                                      "last.png", "--no-hints"};
   if (*GetParam()) options.push_back(GetParam());
   xvfb_test::Game game(x, options, script);
   ASSERT_TRUE(game.started());

@@ -98,11 +98,15 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
   EXPECT_TRUE(hardly_white(back));
   EXPECT_GT(back.Count(5 * kScoreCell, 0, 6 * kScoreCell, kScoreCell, Gold), 50);
 
-  // The focus goes to another window and comes back; the mouse still
-  // steers the paddle (read from the trace at the end).
+  // The focus goes to another window: the game pauses. It comes back, P
+  // plays again, and the mouse still steers the paddle (read from the
+  // trace at the end).
   EXPECT_EQ(display.Protocol("focus root"), 0);
   Wait(500);
   EXPECT_EQ(display.Protocol("focus " + window), 0);
+  Shot paused = shot_when("paused.ppm", [&](const Shot& s) { return sign_of(s) > 2000; });
+  EXPECT_GT(sign_of(paused), 2000) << "the pause sign after the focus went";
+  display.Xdotool("key p");
   Wait(500);
   display.Xdotool("mousemove_relative -- 20 0");
   Wait(500);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/png_read.h"
+#include "tests/split_lines.h"
 #include "tests/wine/wine_fixture.h"
 #include "tests/xvfb_fixture.h"
 
@@ -37,11 +38,22 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   ASSERT_FALSE(window.empty()) << "no window titled Quibbletronix";
   x.Protocol("focus " + window);
 
-  Shot shown = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/start.ppm",
-                                         [&](const Shot& s) { return s.rgb == start.rgb; });
+  // The window shows the pause's hint over it, in a line below the middle.
+  const int kHintTop = 480 * 2 / 3, kHintBottom = kHintTop + 40;
+  auto rows_equal = [&](const Shot& s, int from, int to) {
+    const size_t row = static_cast<size_t>(start.width) * 3;
+    return std::equal(s.rgb.begin() + from * row, s.rgb.begin() + to * row,
+                      start.rgb.begin() + from * row);
+  };
+  auto start_view = [&](const Shot& s) {
+    return s.ok() && s.width == start.width && s.height == start.height &&
+           rows_equal(s, 0, kHintTop) && rows_equal(s, kHintBottom, start.height);
+  };
+  Shot shown = xvfb_test::ScreenshotWhen(x, window, game.dir() + "/start.ppm", start_view);
   EXPECT_EQ(shown.width, start.width);
   EXPECT_EQ(shown.height, start.height);
-  EXPECT_TRUE(shown.rgb == start.rgb) << "the paused start view, pixel for pixel";
+  EXPECT_TRUE(start_view(shown)) << "the paused start view, pixel for pixel, but for the hint";
+  EXPECT_TRUE(start_view(shown) && !rows_equal(shown, kHintTop, kHintBottom)) << "the hint";
 
   // The trace takes its name when the run ends: it is read then.
   x.Xdotool("key p");
@@ -49,14 +61,17 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   x.Xdotool("mousemove_relative -- 15 0");
   xvfb_test::Wait(1000);
   // The focus goes: the mouse is lost, and what it does meanwhile is not
-  // the game's. A click in the window brings the focus back (Wine takes
-  // no focus from the X server alone), and the mouse is the game's again.
+  // the game's, which pauses. A click in the window brings the focus back
+  // (Wine takes no focus from the X server alone), P plays again, and the
+  // mouse is the game's again.
   x.Protocol("focus root");
   xvfb_test::Wait(1000);
   x.Xdotool("mousemove_relative -- 20 0");
   xvfb_test::Wait(1000);
   x.Xdotool("mousemove --window " + window + " 320 240 click 1");
   xvfb_test::Wait(1000);
+  x.Xdotool("key p");
+  xvfb_test::Wait(500);
   x.Xdotool("mousemove_relative -- -5 0");
   xvfb_test::Wait(1000);
 
@@ -77,6 +92,54 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   EXPECT_EQ(rows.back()["pause"], 0) << "P plays";
   EXPECT_EQ(rows.back()["paddle_x"], 10)
       << "right by the pointer's 15 counts, then back by 5, the 20 made without the focus lost";
+}
+
+// Escape lets the pointer go as the focus's loss does, and the game pauses;
+// a click in the window takes the pointer back; the demo of it all replays
+// on Linux to the same trace.
+TEST_F(WineWindow, EscapeLetsThePointerGoAndAClickTakesItBack) {
+  SKIP_WITHOUT_TOOLS();
+  xvfb_test::Display x;
+  SKIP_WITHOUT_DISPLAY(x);
+  xvfb_test::Game game(x, {"--record", "demo.txt"}, nullptr,
+                       {wine_test::kWine, wine_test::kProgram});
+  ASSERT_TRUE(game.started());
+  const std::string window = game.FindWindow();
+  ASSERT_FALSE(window.empty()) << "no window titled Quibbletronix";
+  x.Protocol("focus " + window);
+  xvfb_test::Wait(1000);
+  x.Xdotool("key p");
+  xvfb_test::Wait(1000);
+  x.Xdotool("key Escape");
+  xvfb_test::Wait(1000);
+  x.Xdotool("mousemove --window " + window + " 320 240 click 1");
+  xvfb_test::Wait(1000);
+  x.Xdotool("key q");
+  EXPECT_EQ(game.WaitForExit(), 0);
+  std::vector<std::string> events;
+  for (const std::string& line : SplitLines(shell_test::ReadFile(game.dir() + "/demo.txt")))
+    if (!line.empty() && line[0] != '#') events.push_back(line.substr(line.find(' ') + 1));
+  // The first event from `from` on that begins with `event` ("focus in"
+  // names the buttons held).
+  auto at = [&](const std::string& event, size_t from) {
+    auto found = std::find_if(events.begin() + std::min(from, events.size()), events.end(),
+                              [&](const std::string& e) { return e.rfind(event, 0) == 0; });
+    return static_cast<size_t>(found - events.begin());
+  };
+  const size_t escape = at("key up Escape", 0), out = at("focus out", escape);
+  ASSERT_LT(escape, events.size()) << "Escape reached the game";
+  EXPECT_EQ(out, escape + 1) << "and let the pointer go as the focus's loss";
+  EXPECT_EQ(at("pause", out), out + 1) << "the game paused";
+  EXPECT_LT(at("focus in", out), events.size()) << "the click took the pointer back";
+  std::vector<shell_test::TraceRow> rows = game.Trace();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back()["pause"], 1) << "paused until P";
+
+  std::system(("cp '" + game.dir() + "/demo.txt' '" + dir_ + "/demo.txt'").c_str());
+  ASSERT_EQ(RunLinux("--headless --input demo.txt --trace linux.tsv").code, 0);
+  EXPECT_TRUE(shell_test::ReadFile(game.dir() + "/trace.tsv") ==
+              shell_test::ReadFile(dir_ + "/linux.tsv"))
+      << "the Linux replay's trace";
 }
 
 // The board cannot be opened: the message shows in a box of the system's,
