@@ -11,13 +11,30 @@
 // A cross-origin isolated page (tools/web-serve makes it so) may share
 // memory between threads: it runs the module with drawing threads, and
 // --threads draws on that many; any other page runs the one-thread module.
+//
+// Around the game: a loading bar while the module and the pictures come,
+// "click to play" while the game does not hold the pointer, an end notice
+// with the score and a new game, the settings panel (page-settings.js),
+// the page's own buttons for the game's keys on a touch screen, and the
+// service worker that keeps the page's files for a visit without a network.
 "use strict";
 
 (async () => {
-  const state = { ended: false, frame: 0 };
-  window.quibbletronix = state;
   const written = { trace: "trace.txt", record: "demo.txt", screenshot: "screenshot.png" };
   const pictures = ["0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "paused", "minus"];
+  const canvas = document.getElementById("screen");
+  const loading = document.getElementById("loading");
+  const loadingBar = document.getElementById("loading-bar");
+  const clickToPlay = document.getElementById("click-to-play");
+  const end = document.getElementById("end");
+  let state = { ended: false, frame: 0 };
+  window.quibbletronix = state;
+
+  // Offline once opened: the worker keeps the page's files (not on a
+  // page without a secure origin, where there is none).
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("service-worker.js").catch(error => console.warn(error.message));
+  }
 
   const notice = document.getElementById("notice");
   notice.querySelector("button").onclick = () => { notice.hidden = true; };
@@ -49,6 +66,14 @@
     if (value !== null) args.push(value);
   }
 
+  // The loading bar: the bytes of the page's files as they come, out of
+  // their sizes in files.json (made by tools/web-build); without it, a bar
+  // that only says that something is coming.
+  let sizes = {};
+  try { sizes = await (await fetch("files.json")).json(); } catch (error) { loadingBar.removeAttribute("value"); }
+  let loaded = 0, expected = 0;
+  const showLoaded = () => { if (expected) loadingBar.value = Math.min(1, loaded / expected); };
+
   // Only files beside the page, on its own server: the file's bytes, or
   // null when the path names a folder (its address ends in "/", or the
   // server sent the request there).
@@ -60,27 +85,26 @@
     const response = await fetch(address);
     if (response.redirected && namesFolder(response.url)) return null;
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
-    return new Uint8Array(await response.arrayBuffer());
+    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    const parts = [];
+    let length = 0;
+    for (const reader = response.body.getReader(); ;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      parts.push(value);
+      length += value.length;
+      loaded += value.length;
+      showLoaded();
+    }
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const part of parts) { bytes.set(part, at); at += part.length; }
+    return bytes;
   }
   async function fetchBytes(path) {
     const bytes = await fetchFile(path);
     if (!bytes) throw new Error(`${path}: a folder`);
     return bytes;
-  }
-
-  const lines = [], errors = [];
-  let pausedMs = 0;
-  let game = null;
-  function finish(code) {
-    if (state.ended) return;
-    const result = { ended: true, exitCode: code, console: lines.map(l => l + "\n").join(""),
-                     threaded, drawingThreads: (game && game.qtxDrawingThreads) || 0 };
-    const read = path => { try { return game.FS.readFile(path, { encoding: "utf8" }); } catch (e) { return ""; } };
-    if (outputs.trace) result.trace = read(outputs.trace);
-    if (outputs.record) result.demo = read(outputs.record);
-    if (outputs.screenshot) result.screenshot = game.qtxScreenshot || "";
-    if (code !== 0 && errors.length) showNotice("Quibbletronix", errors.join("\n"));
-    window.quibbletronix = result;
   }
 
   // The board's threads but the game's own run on workers started with the
@@ -89,11 +113,15 @@
   // before it starts, and for an empty pool it would wait forever.
   const threaded = self.crossOriginIsolated === true;
   const script = threaded ? "quibbletronix-threads.js" : "quibbletronix.js";
+  const module = script.replace(/\.js$/, ".wasm");
   const asked = /^[0-9]+$/.test(threadsAsked) ? Number(threadsAsked) : 1;
   const drawingWorkers = Math.max(1, Math.min(asked === 0 ? navigator.hardwareConcurrency : asked, 64) - 1);
 
   const files = {};
+  let wasmBinary = null;
   try {
+    const dataFiles = [...pictures.map(name => `data/${name}.pcx`), "data/console-font.pgm"];
+    for (const name of [script, module, ...dataFiles]) expected += sizes[name] || 0;
     await new Promise((resolve, reject) => {
       const element = document.createElement("script");
       element.src = script;
@@ -101,9 +129,11 @@
       element.onerror = () => reject(new Error(`${script}: not loaded`));
       document.head.append(element);
     });
-    for (const name of pictures) files[name + ".pcx"] = await fetchBytes(`data/${name}.pcx`);
-    files["console-font.pgm"] = await fetchBytes("data/console-font.pgm");
+    loaded += sizes[script] || 0;
+    wasmBinary = await fetchBytes(module);
+    for (const path of dataFiles) files[path.slice(5)] = await fetchBytes(path);
   } catch (error) {
+    loading.hidden = true;
     showNotice("Quibbletronix", `The page is missing a file of the game: ${error.message}`);
     window.quibbletronix = { ended: true, exitCode: 1, console: "" };
     return;
@@ -119,43 +149,106 @@
       if (bytes) files[path] = bytes; else folders.push(path);
     } catch (error) { console.warn(error.message); }
   }
+  loading.hidden = true;
 
-  game = await createQuibbletronix({
-    qtxDrawingWorkers: drawingWorkers,
-    mainScriptUrlOrBlob: script,
-    print: line => lines.push(line),
-    printErr: line => { errors.push(line); console.warn(line); },
-    onExit: finish,
-    onAbort: what => { errors.push(String(what)); finish(1); },
-    qtxPass: (pass, handedBackMs) => {
-      state.frame = pass;
-      // A benchmark that put an array here before the page loaded gets the
-      // time each pass ends, less the time the page had between passes.
-      const times = window.quibbletronixPassTimes;
-      if (Array.isArray(times)) {
-        pausedMs += handedBackMs;
-        times.push(performance.now() - pausedMs);
-      }
-    },
-    qtxNotice: showNotice,
-  });
-  // What cannot be put in place (a file whose name a folder holds) is
-  // left out as what cannot be fetched.
-  const putInPlace = (path, put) => {
-    try { put(); } catch (error) { console.warn(`${path}: not put in the page's memory (${error})`); }
+  // "Click to play" while the game is on and the pointer is not its own.
+  let touched = false;
+  const showClickToPlay = () => {
+    clickToPlay.hidden = state.ended || touched || document.pointerLockElement === canvas;
   };
-  for (const path of folders) putInPlace(path, () => game.FS.mkdirTree(path));
-  for (const [path, bytes] of Object.entries(files)) {
-    putInPlace(path, () => {
-      const folder = path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
-      if (folder) game.FS.mkdirTree(folder);
-      game.FS.writeFile(path, bytes);
+  document.addEventListener("pointerlockchange", showClickToPlay);
+  canvas.addEventListener("touchstart", () => { touched = true; showClickToPlay(); }, { passive: true });
+
+  // The page's buttons for the game's keys, pressed and let go as keys
+  // are, so that they reach the game as its keys do.
+  for (const button of document.querySelectorAll("#touch-keys button")) {
+    const send = type => window.dispatchEvent(
+      new KeyboardEvent(type, { code: button.dataset.code, key: button.dataset.key }));
+    button.addEventListener("pointerdown", () => send("keydown"));
+    for (const up of ["pointerup", "pointercancel", "pointerleave"]) {
+      button.addEventListener(up, event => { if (event.buttons === 0 || up !== "pointerleave") send("keyup"); });
+    }
+  }
+
+  const settings = window.quibbletronixSettings;
+  let game = null;
+
+  function finish(code) {
+    if (state.ended) return;
+    const lines = game.qtxLines, errors = game.qtxErrors;
+    const result = { ended: true, exitCode: code, console: lines.map(l => l + "\n").join(""),
+                     threaded, drawingThreads: game.qtxDrawingThreads || 0, score: game.qtxScore,
+                     games: state.games };
+    const read = path => { try { return game.FS.readFile(path, { encoding: "utf8" }); } catch (e) { return ""; } };
+    if (outputs.trace) result.trace = read(outputs.trace);
+    if (outputs.record) result.demo = read(outputs.record);
+    if (outputs.screenshot) result.screenshot = game.qtxScreenshot || "";
+    settings.keep(read(settings.path));
+    if (code !== 0 && errors.length) showNotice("Quibbletronix", errors.join("\n"));
+    state = result;
+    window.quibbletronix = result;
+    if (code === 0 && typeof result.score === "number") {
+      document.getElementById("end-score").textContent = String(result.score);
+      end.hidden = false;
+      showClickToPlay();
+      document.getElementById("play-again").focus();
+    }
+  }
+
+  async function play(games) {
+    state = { ended: false, frame: 0, games };
+    window.quibbletronix = state;
+    end.hidden = true;
+    showClickToPlay();
+    let pausedMs = 0;
+    const lines = [], errors = [];
+    game = await createQuibbletronix({
+      qtxDrawingWorkers: drawingWorkers,
+      mainScriptUrlOrBlob: script,
+      wasmBinary,
+      qtxLines: lines,
+      qtxErrors: errors,
+      print: line => lines.push(line),
+      printErr: line => { errors.push(line); console.warn(line); },
+      onExit: finish,
+      onAbort: what => { errors.push(String(what)); finish(1); },
+      qtxPass: (pass, handedBackMs) => {
+        state.frame = pass;
+        if (!state.firstPassMs) state.firstPassMs = performance.now();
+        // A benchmark that put an array here before the page loaded gets the
+        // time each pass ends, less the time the page had between passes.
+        const times = window.quibbletronixPassTimes;
+        if (Array.isArray(times)) {
+          pausedMs += handedBackMs;
+          times.push(performance.now() - pausedMs);
+        }
+      },
+      qtxNotice: showNotice,
     });
+    // What cannot be put in place (a file whose name a folder holds) is
+    // left out as what cannot be fetched.
+    const putInPlace = (path, put) => {
+      try { put(); } catch (error) { console.warn(`${path}: not put in the page's memory (${error})`); }
+    };
+    const folderOf = path => path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
+    for (const path of folders) putInPlace(path, () => game.FS.mkdirTree(path));
+    const text = settings.text();
+    const all = text === null ? files : { ...files, [settings.path]: text };
+    for (const [path, bytes] of Object.entries(all)) {
+      putInPlace(path, () => {
+        if (folderOf(path)) game.FS.mkdirTree(folderOf(path));
+        game.FS.writeFile(path, bytes);
+      });
+    }
+    canvas.focus();
+    try {
+      game.callMain(args);
+    } catch (error) {
+      if (!(error && error.name === "ExitStatus")) { errors.push(String(error)); finish(1); }
+    }
   }
-  document.getElementById("screen").focus();
-  try {
-    game.callMain(args);
-  } catch (error) {
-    if (!(error && error.name === "ExitStatus")) { errors.push(String(error)); finish(1); }
-  }
+
+  let games = 1;
+  document.getElementById("play-again").onclick = () => play(++games);
+  play(games);
 })();

@@ -3,6 +3,7 @@
 // controls, the same frames from the same demo, in both directions.
 // Skipped where the browser build (tools/web-build) or its client
 // (tools/web-deps) is not there; ./test makes both.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,12 +66,16 @@ class Page : public ::testing::Test {
     if (!Exists("/usr/bin/chromium")) GTEST_SKIP() << "no chromium";
     site_ = shell_test::MakeFolder();
     ASSERT_FALSE(site_.empty());
-    // The page's files, and beside them what a test fetches.
-    for (const char* name : {"index.html", "page.js", "quibbletronix.js", "quibbletronix.wasm",
-                             "quibbletronix-threads.js", "quibbletronix-threads.wasm",
-                             "quibbletronix-threads.worker.js", "data"}) {
+    // The page's files (all but the build trees), and beside them what a
+    // test fetches.
+    DIR* folder = opendir(kSite.c_str());
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == ".." || name.rfind("cmake", 0) == 0) continue;
       ASSERT_EQ(symlink((kSite + "/" + name).c_str(), (site_ + "/" + name).c_str()), 0);
     }
+    closedir(folder);
   }
   void TearDown() override {
     for (const PageRun& run : runs_) shell_test::RemoveFolder(run.dir);
@@ -137,7 +142,7 @@ std::vector<std::string> Column(const std::string& trace, const std::string& nam
 
 TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
   // Shown at its own size, the canvas holds the frame as it is.
-  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'viewport 640 480' end snap");
+  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'canvas 640 480' end snap");
   ASSERT_TRUE(page.driven) << page.log;
   EXPECT_EQ(page.exit_code, "0");
   std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --screenshot start.png");
@@ -180,7 +185,7 @@ TEST_F(Page, AClickTakesThePointerAndTheMouseMovesThePaddle) {
 
 TEST_F(Page, OShowsTheConsole) {
   PageRun page = Drive("seed=3&frame-ms=16&frames=90",
-                       "'viewport 640 480' 'frames 20' 'key KeyO' 'wait 300' snap end");
+                       "'canvas 640 480' 'frames 20' 'key KeyO' 'wait 300' snap end");
   ASSERT_TRUE(page.driven) << page.log;
   int w = 0, h = 0;
   std::vector<uint32_t> console = Pixels(page.dir + "/canvas.png", w, h);
