@@ -7,7 +7,7 @@
 //   its files and a test's own); QUERY: the page's options ("seed=3&trace").
 //   STEP: "viewport W H" (the page's size, before it loads; 800 by 600
 //   unless given), "click" (the middle of the canvas), "move DX DY" (the mouse, by
-//   that much), "key NAME" (a press and release: "KeyP", "KeyO"...),
+//   that much), "key NAME" (a press, held 50 ms, and release: "KeyP", "KeyO"...),
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
 //   "end" (until the run ends; at most 120 s), "not-isolated" (served
@@ -19,7 +19,8 @@
 //   speed and latency, before the page loads),
 //   "tap" (a touch tap on the middle of the canvas), "drag DX DY" and
 //   "drag2 DX DY" (one finger's and two fingers' drag from there, in ten
-//   steps), "look" (what the page shows, a JSON line into look.txt),
+//   steps), "look" (what the page shows, a JSON line into look.txt, and the
+//   trace of a game that has ended into look-trace.txt),
 //   "press COMBO" ("F5", "Control+KeyR": the keys down in order, then up;
 //   into keys.txt, "COMBO reloaded" when the page loaded again, else
 //   "COMBO taken" or "COMBO left" as the page took the key from the
@@ -167,6 +168,9 @@ try {
     } else if (verb === "drag" || verb === "drag2") {
       await drag(verb === "drag" ? 1 : 2, Number(rest[0]), Number(rest[1]));
     } else if (verb === "look") {
+      // A game that has ended leaves its trace there too (look-trace.txt).
+      const trace = await page.evaluate(() => window.quibbletronix.ended ? window.quibbletronix.trace : null);
+      if (typeof trace === "string") fs.writeFileSync(path.join(out, "look-trace.txt"), trace);
       write("look.txt", JSON.stringify(await page.evaluate(() => {
         const shown = id => !document.getElementById(id).hidden;
         return { clickToPlay: shown("click-to-play"), end: shown("end"), loading: shown("loading"),
@@ -232,7 +236,9 @@ try {
       pointer = [pointer[0] + Number(rest[0]), pointer[1] + Number(rest[1])];
       await page.mouse.move(pointer[0], pointer[1]);
     } else if (verb === "key") {
-      await page.keyboard.press(rest[0]);
+      // Held for a few passes: a press and release within one pump would
+      // be over before the game looked.
+      await page.keyboard.press(rest[0], { delay: 50 });
     } else if (verb === "wait") {
       await new Promise(resolve => setTimeout(resolve, Number(rest[0])));
     } else if (verb === "frames") {
