@@ -231,7 +231,6 @@ struct Touch {
   bool may_tap = false;    // one finger, down briefly, hardly moved
   bool right = false;      // two fingers: the right button is down
   double since_ms = 0;     // when the first finger came down
-  bool tap_up_due = false; // a tap's P is down until the next pump
 } g_touch;
 
 const double kTapTravel = 12;   // pixels a tap may move
@@ -281,22 +280,13 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* touch, void*) {
   }
   if (ending && fingers == 0 && type == EMSCRIPTEN_EVENT_TOUCHEND && g_touch.may_tap &&
       emscripten_get_now() - g_touch.since_ms <= kTapMs) {
-    // Down now, up at the next pump: a press and release in one pump would
-    // be over before the game looked.
     Queue(EventKind::kKey, 0, 0, 'P', true);
-    g_touch.tap_up_due = true;
+    Queue(EventKind::kKey, 0, 0, 'P', false);
   }
   g_touch.fingers = fingers;
   g_touch.x = x;
   g_touch.y = y;
   return EM_TRUE;  // no scrolling, and no mouse events made up from it
-}
-
-// A tap's P is let go after the pump that took it down.
-void ReleaseTap(void) {
-  if (!g_touch.tap_up_due) return;
-  g_touch.tap_up_due = false;
-  Queue(EventKind::kKey, 0, 0, 'P', false);
 }
 
 EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* change, void*) {
@@ -457,7 +447,6 @@ void PumpEvents(int wait_ms, std::vector<InputEvent>& input) {
   }
   input.insert(input.end(), g_events.begin(), g_events.end());
   g_events.clear();
-  ReleaseTap();
 }
 
 // The pointer lock needs a click: a game that wants the pointer gets it

@@ -7,7 +7,7 @@
 //   its files and a test's own); QUERY: the page's options ("seed=3&trace").
 //   STEP: "viewport W H" (the page's size, before it loads; 800 by 600
 //   unless given), "click" (the middle of the canvas), "move DX DY" (the mouse, by
-//   that much), "key NAME" (a press, held 50 ms, and release: "KeyP", "KeyO"...),
+//   that much), "key NAME" (a press and release: "KeyP", "KeyO"...),
 //   "wait MS", "frames N" (until the run has passed frame N), "snap" (the
 //   canvas into canvas.png and the pointer lock into lock.txt),
 //   "end" (until the run ends; at most 120 s), "not-isolated" (served
@@ -236,9 +236,7 @@ try {
       pointer = [pointer[0] + Number(rest[0]), pointer[1] + Number(rest[1])];
       await page.mouse.move(pointer[0], pointer[1]);
     } else if (verb === "key") {
-      // Held for a few passes: a press and release within one pump would
-      // be over before the game looked.
-      await page.keyboard.press(rest[0], { delay: 50 });
+      await page.keyboard.press(rest[0]);
     } else if (verb === "wait") {
       await new Promise(resolve => setTimeout(resolve, Number(rest[0])));
     } else if (verb === "frames") {
