@@ -466,3 +466,27 @@ TEST_F(Page, OnceOpenedThePageLoadsAndPlaysWithTheServerStopped) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
+  // A demo of a moving camera, ball and paddle replayed in the window:
+  // the canvas, given only each frame's changed rectangles, ends as the
+  // canvas given every cell of every frame.
+  AddFile("moves.txt", ReadFile(QTX_SOURCE_DIR "/tests/demos/headless.txt"));
+  std::vector<uint32_t> canvases[2];
+  int w = 0, h = 0;
+  for (int all = 0; all < 2; all++) {
+    PageRun page = Drive(std::string("input=moves.txt") + (all ? "&redraw-all" : ""),
+                         "'canvas 640 480' end snap");
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "0");
+    canvases[all] = Pixels(page.dir + "/canvas.png", w, h);
+    ASSERT_EQ(w, 640);
+  }
+  long differ = 0;
+  for (size_t i = 0; i < canvases[0].size(); i++) differ += canvases[0][i] != canvases[1][i];
+  EXPECT_EQ(differ, 0);
+}
+
+}  // namespace

@@ -30,7 +30,8 @@
 //   "offline-ready" (until the service worker keeps the page's files),
 //   "stop-server", "cpu S" (the share of a core that the page's renderer
 //   and GPU processes take over S seconds, a JSON line into cpu.txt).
-// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
+// OUTDIR gets load.txt (the bytes and requests of the page's load and
+// the time of its first pass, a JSON line), exit-code, console.txt, trace.txt, demo.txt, screenshot.png,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
 // the end.
@@ -107,10 +108,8 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
   const cdp = await page.createCDPSession();
-  const load = { bytes: 0 };
-  await cdp.send("Network.enable");
-  cdp.on("Network.loadingFinished", event => { load.bytes += event.encodedDataLength; });
   if (throttleStep) {
+    await cdp.send("Network.enable");
     const [kbits, ms] = throttleStep.split(" ").slice(1).map(Number);
     await cdp.send("Network.emulateNetworkConditions", {
       offline: false, latency: ms, downloadThroughput: kbits * 1000 / 8, uploadThroughput: kbits * 1000 / 8 });
@@ -138,8 +137,14 @@ try {
     { timeout: 60000 });
   await page.goto(url);
   await started();
-  write("load.txt", JSON.stringify({ bytes: load.bytes,
-    firstPassMs: await page.evaluate(() => window.quibbletronix.firstPassMs) }));
+  // What came over the line, from the page's own timings (bytes: the
+  // bodies as sent, compressed or not; content: the files' own bytes).
+  write("load.txt", JSON.stringify(await page.evaluate(() => {
+    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    return { bytes: entries.reduce((sum, e) => sum + e.encodedBodySize, 0),
+             content: entries.reduce((sum, e) => sum + e.decodedBodySize, 0),
+             requests: entries.length, firstPassMs: window.quibbletronix.firstPassMs };
+  })));
   const middle = async () => {
     const box = await (await page.$("#screen")).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2];
