@@ -73,7 +73,7 @@ bool BrowserKeepsKey(int vk, bool ctrl, bool alt, bool meta) {
   if (ctrl || meta) {
     switch (vk) {
       case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
-      case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END:
+      case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case 'Z': case 'X':
         return false;  // the camera, slower with Ctrl
       default:
         return true;

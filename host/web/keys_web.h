@@ -10,5 +10,6 @@ int VkFromWebKey(const char* code, const char* key);
 // keys the game has no use for (F5 reloads, F11 is the full screen, F12
 // the developer's tools), and with Ctrl or Meta held every key but the
 // game's camera keys and the modifiers themselves (Ctrl+R, Ctrl+W, Ctrl+T,
-// Ctrl+L, Ctrl+Shift+I), with Alt held every key but Alt+Enter.
+// Ctrl+L, Ctrl+Shift+I; the camera's Z and X are no browser's keys), with
+// Alt held every key but Alt+Enter.
 bool BrowserKeepsKey(int vk, bool ctrl, bool alt, bool meta);

@@ -389,18 +389,19 @@ TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
   // are taken.
   const char* const browsers[] = {"F5", "Control+KeyR", "Control+KeyW", "Control+KeyT", "Control+KeyL",
                                   "F11", "F12", "Control+Shift+KeyI", "Meta+KeyR", "Alt+KeyR"};
+  const char* const games[] = {"Control+ArrowUp", "Control+KeyZ", "KeyR"};
   std::string steps = "'frames 5'";
   for (const char* keys : browsers) steps += std::string(" 'press ") + keys + "'";
-  steps += " 'frames 10' 'press Control+ArrowUp' 'frames 20' 'press KeyR' 'frames 10'";
-  PageRun page = Drive("seed=3&frame-ms=16&trace", steps + " 'key KeyQ' end");
+  for (const char* keys : games) steps += std::string(" 'frames 10' 'press ") + keys + "'";
+  PageRun page = Drive("seed=3&frame-ms=16&trace", steps + " 'frames 10' 'key KeyQ' end");
   ASSERT_TRUE(page.driven) << page.log;
   std::vector<std::string> said = SplitLines(ReadFile(page.dir + "/keys.txt"));
-  ASSERT_EQ(said.size(), std::size(browsers) + 2);
-  for (size_t i = 0; i < std::size(browsers); i++) {
-    EXPECT_EQ(said[i], std::string(browsers[i]) + " left");
+  ASSERT_EQ(said.size(), std::size(browsers) + std::size(games));
+  for (size_t i = 0; i < said.size(); i++) {
+    bool browser = i < std::size(browsers);
+    EXPECT_EQ(said[i], std::string(browser ? browsers[i] : games[i - std::size(browsers)]) +
+                           (browser ? " left" : " taken"));
   }
-  EXPECT_EQ(said[std::size(browsers)], "Control+ArrowUp taken");
-  EXPECT_EQ(said[std::size(browsers) + 1], "KeyR taken");
   // The view changed once (R), and the camera moved (Ctrl+Up).
   std::vector<std::string> mode = Column(page.trace, "mode"), pitch = Column(page.trace, "cam_pitch"),
                            y = Column(page.trace, "cam_y");
