@@ -89,15 +89,15 @@ EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y,
     page.frame = null;
   }
   const context = page.context, image = page.image, row = width * 4;
-  const as_is = w === width && h === height;
-  if (!as_is && !page.frame) {
+  const asIs = w === width && h === height;
+  if (!asIs && !page.frame) {
     page.frame = document.createElement("canvas");
     page.frame.width = width; page.frame.height = height;
   }
-  const target = as_is ? context : page.frame.getContext("2d");
+  const target = asIs ? context : page.frame.getContext("2d");
   const put = (rx, ry, rw, rh) => {
     image.data.set(HEAPU8.subarray(rgba + ry * row, rgba + (ry + rh) * row), ry * row);
-    if (as_is) target.putImageData(image, x, y, rx, ry, rw, rh);
+    if (asIs) target.putImageData(image, x, y, rx, ry, rw, rh);
     else target.putImageData(image, 0, 0, rx, ry, rw, rh);
   };
   if (rects) {
@@ -110,7 +110,7 @@ EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y,
     context.fillRect(0, 0, canvas.width, canvas.height);
     put(0, 0, width, height);
   }
-  if (!as_is && (!rects || count > 0)) {
+  if (!asIs && (!rects || count > 0)) {
     context.imageSmoothingEnabled = false;
     context.drawImage(page.frame, x, y, w, h);
   }

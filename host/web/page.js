@@ -164,9 +164,10 @@
   for (const button of document.querySelectorAll("#touch-keys button")) {
     const send = type => window.dispatchEvent(
       new KeyboardEvent(type, { code: button.dataset.code, key: button.dataset.key }));
-    button.addEventListener("pointerdown", () => send("keydown"));
+    let down = false;
+    button.addEventListener("pointerdown", () => { down = true; send("keydown"); });
     for (const up of ["pointerup", "pointercancel", "pointerleave"]) {
-      button.addEventListener(up, event => { if (event.buttons === 0 || up !== "pointerleave") send("keyup"); });
+      button.addEventListener(up, () => { if (down) { down = false; send("keyup"); } });
     }
   }
 

@@ -413,8 +413,10 @@ TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
 }
 
 TEST_F(Page, ATapPlaysADragSteersTwoFingersTurnTheCameraAndTheDemoReplaysNatively) {
+  // And the page's buttons press the game's other keys.
   PageRun page = Drive("seed=7&frame-ms=16&frames=200&trace&record",
-                       "touch 'frames 10' tap 'frames 30' 'drag 80 0' 'frames 80' 'drag2 60 30' end");
+                       "touch 'frames 10' tap 'frames 30' 'drag 80 0' 'frames 80' 'drag2 60 30' "
+                       "'frames 150' 'page-key KeyC' end");
   ASSERT_TRUE(page.driven) << page.log;
   std::vector<std::string> pause = Column(page.trace, "pause"), x = Column(page.trace, "paddle_x"),
                            yaw = Column(page.trace, "cam_yaw");
@@ -424,6 +426,10 @@ TEST_F(Page, ATapPlaysADragSteersTwoFingersTurnTheCameraAndTheDemoReplaysNativel
   EXPECT_EQ(x.front(), "0.000000");
   EXPECT_NE(x.back(), "0.000000") << "the drag did not steer";
   EXPECT_NE(yaw.front(), yaw.back()) << "two fingers did not turn the camera";
+  // The page's Auto-play button is the C key.
+  std::vector<std::string> comp = Column(page.trace, "comp");
+  EXPECT_EQ(comp.front(), "0");
+  EXPECT_EQ(comp.back(), "1") << "the page's button did not press C";
   // The touch came as the mouse and the keys: the demo replays natively.
   std::string native = Native("--input input.txt --trace trace.tsv", page.demo);
   EXPECT_TRUE(ReadFile(native + "/trace.tsv") == page.trace) << "the native replay differs";

@@ -19,7 +19,7 @@
 //   speed and latency, before the page loads),
 //   "tap" (a touch tap on the middle of the canvas), "drag DX DY" and
 //   "drag2 DX DY" (one finger's and two fingers' drag from there, in ten
-//   steps), "look" (what the page shows, a JSON line into look.txt, and the
+//   steps), "page-key CODE" (the page's button for the game's key), "look" (what the page shows, a JSON line into look.txt, and the
 //   trace of a game that has ended into look-trace.txt),
 //   "press COMBO" ("F5", "Control+KeyR": the keys down in order, then up;
 //   into keys.txt, "COMBO reloaded" when the page loaded again, else
@@ -172,6 +172,14 @@ try {
       await touchAt("touchEnd", []);
     } else if (verb === "drag" || verb === "drag2") {
       await drag(verb === "drag" ? 1 : 2, Number(rest[0]), Number(rest[1]));
+    } else if (verb === "page-key") {
+      // The page's button for the key, pressed and let go by touch.
+      await page.evaluate(async code => {
+        const button = document.querySelector(`#touch-keys button[data-code="${code}"]`);
+        button.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, pointerType: "touch" }));
+        await new Promise(resolve => setTimeout(resolve, 100));
+        button.dispatchEvent(new PointerEvent("pointerup", { bubbles: true, pointerType: "touch" }));
+      }, rest[0]);
     } else if (verb === "look") {
       // A game that has ended leaves its trace there too (look-trace.txt).
       const trace = await page.evaluate(() => window.quibbletronix.ended ? window.quibbletronix.trace : null);
