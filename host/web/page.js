@@ -76,16 +76,18 @@
 
   // Only files beside the page, on its own server: the file's bytes, or
   // null when the path names a folder (its address ends in "/", or the
-  // server sent the request there).
+  // server sent the request there). The page's own files are counted on
+  // the loading bar as they come; a file for input= (as large as the
+  // reader takes) is taken whole, in one buffer.
   const namesFolder = address => new URL(address).pathname.endsWith("/");
-  async function fetchFile(path) {
+  async function fetchFile(path, counted = false) {
     const address = new URL(path, location.href);
     if (address.origin !== location.origin) throw new Error(`${path}: not beside the page`);
     if (namesFolder(address)) return null;
     const response = await fetch(address);
     if (response.redirected && namesFolder(response.url)) return null;
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
-    if (!response.body) return new Uint8Array(await response.arrayBuffer());
+    if (!counted || !response.body) return new Uint8Array(await response.arrayBuffer());
     const parts = [];
     let length = 0;
     for (const reader = response.body.getReader(); ;) {
@@ -102,7 +104,7 @@
     return bytes;
   }
   async function fetchBytes(path) {
-    const bytes = await fetchFile(path);
+    const bytes = await fetchFile(path, true);
     if (!bytes) throw new Error(`${path}: a folder`);
     return bytes;
   }
