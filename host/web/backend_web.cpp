@@ -83,7 +83,7 @@ void ClientSize(int& width, int& height) {
 EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
                        int background, const int* rects, int count), {
   const canvas = document.querySelector("#screen");
-  const page = Module.qtxShown || (Module.qtxShown = { context: canvas.getContext("2d") });
+  const page = Module.qtxShown || (Module.qtxShown = { context: canvas.getContext("2d", { alpha: false }) });
   if (!page.image || page.image.width !== width || page.image.height !== height) {
     page.image = new ImageData(width, height);
     page.frame = null;
