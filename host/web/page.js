@@ -30,12 +30,6 @@
   let state = { ended: false, frame: 0 };
   window.quibbletronix = state;
 
-  // Offline once opened: the worker keeps the page's files (not on a
-  // page without a secure origin, where there is none).
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("service-worker.js").catch(error => console.warn(error.message));
-  }
-
   const notice = document.getElementById("notice");
   notice.querySelector("button").onclick = () => { notice.hidden = true; };
   function showNotice(caption, text) {
@@ -69,8 +63,6 @@
   // The loading bar: the bytes of the page's files as they come, out of
   // their sizes in files.json (made by tools/web-build); without it, a bar
   // that only says that something is coming.
-  let sizes = {};
-  try { sizes = await (await fetch("files.json")).json(); } catch (error) { loadingBar.removeAttribute("value"); }
   let loaded = 0, expected = 0;
   const showLoaded = () => { if (expected) loadingBar.value = Math.min(1, loaded / expected); };
 
@@ -103,6 +95,18 @@
     for (const part of parts) { bytes.set(part, at); at += part.length; }
     return bytes;
   }
+  // The module, compiled by the browser while its bytes come, once: each
+  // game of the page is a new instance of it.
+  async function fetchCompiled(path) {
+    const response = await fetch(new URL(path, location.href));
+    if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
+    const counted = response.body.pipeThrough(new TransformStream({
+      transform(chunk, controller) { loaded += chunk.length; showLoaded(); controller.enqueue(chunk); },
+    }));
+    const wasm = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
+                                        : WebAssembly.compile(await wasm.arrayBuffer());
+  }
   async function fetchBytes(path) {
     const bytes = await fetchFile(path, true);
     if (!bytes) throw new Error(`${path}: a folder`);
@@ -119,21 +123,29 @@
   const asked = /^[0-9]+$/.test(threadsAsked) ? Number(threadsAsked) : 1;
   const drawingWorkers = Math.max(1, Math.min(asked === 0 ? navigator.hardwareConcurrency : asked, 64) - 1);
 
+  // All at once, so that each file's time on the line is not added to the
+  // next one's.
   const files = {};
-  let wasmBinary = null;
+  let compiled = null;
   try {
     const dataFiles = [...pictures.map(name => `data/${name}.pcx`), "data/console-font.pgm"];
-    for (const name of [script, module, ...dataFiles]) expected += sizes[name] || 0;
-    await new Promise((resolve, reject) => {
+    const sizes = fetch("files.json").then(response => response.json()).then(sizes => {
+      for (const name of [script, module, ...dataFiles]) expected += sizes[name] || 0;
+      return sizes;
+    }).catch(() => { loadingBar.removeAttribute("value"); return {}; });
+    const loader = new Promise((resolve, reject) => {
       const element = document.createElement("script");
       element.src = script;
       element.onload = resolve;
       element.onerror = () => reject(new Error(`${script}: not loaded`));
       document.head.append(element);
-    });
-    loaded += sizes[script] || 0;
-    wasmBinary = await fetchBytes(module);
-    for (const path of dataFiles) files[path.slice(5)] = await fetchBytes(path);
+    }).then(async () => { loaded += (await sizes)[script] || 0; showLoaded(); });
+    const data = dataFiles.map(path => fetchBytes(path).then(bytes => { files[path.slice(5)] = bytes; }));
+    // The first missing file in this order is the one named.
+    const results = await Promise.allSettled([loader, fetchCompiled(module), ...data]);
+    const failed = results.find(result => result.status === "rejected");
+    if (failed) throw failed.reason;
+    compiled = results[1].value;
   } catch (error) {
     loading.hidden = true;
     showNotice("Quibbletronix", `The page is missing a file of the game: ${error.message}`);
@@ -152,6 +164,16 @@
     } catch (error) { console.warn(error.message); }
   }
   loading.hidden = true;
+  // Offline once opened: the worker keeps the page's files (not on a
+  // page without a secure origin, where there is none). Only now, so that
+  // what it fetches does not take the line from the game's own files.
+  if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("service-worker.js").catch(error => console.warn(error.message));
+  }
+  // The web app manifest too: the browser fetches an icon of it at once.
+  const manifest = document.createElement("link");
+  manifest.rel = "manifest";
+  manifest.href = "manifest.webmanifest";
 
   // "Click to play" while the game is on and the pointer is not its own.
   let touched = false;
@@ -208,7 +230,10 @@
     game = await createQuibbletronix({
       qtxDrawingWorkers: drawingWorkers,
       mainScriptUrlOrBlob: script,
-      wasmBinary,
+      instantiateWasm: (imports, receive) => {
+        WebAssembly.instantiate(compiled, imports).then(instance => receive(instance, compiled));
+        return {};
+      },
       qtxLines: lines,
       qtxErrors: errors,
       print: line => lines.push(line),
@@ -217,7 +242,10 @@
       onAbort: what => { errors.push(String(what)); finish(1); },
       qtxPass: (pass, handedBackMs) => {
         state.frame = pass;
-        if (!state.firstPassMs) state.firstPassMs = performance.now();
+        if (!state.firstPassMs) {
+          state.firstPassMs = performance.now();
+          if (!manifest.isConnected) document.head.append(manifest);
+        }
         // A benchmark that put an array here before the page loaded gets the
         // time each pass ends, less the time the page had between passes.
         const times = window.quibbletronixPassTimes;

@@ -109,10 +109,18 @@ try {
   await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
   const cdp = await page.createCDPSession();
   if (throttleStep) {
-    await cdp.send("Network.enable");
+    // The page's line, and the service worker's (which fetches for it
+    // once it is there).
     const [kbits, ms] = throttleStep.split(" ").slice(1).map(Number);
-    await cdp.send("Network.emulateNetworkConditions", {
-      offline: false, latency: ms, downloadThroughput: kbits * 1000 / 8, uploadThroughput: kbits * 1000 / 8 });
+    const throttle = async session => {
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", {
+        offline: false, latency: ms, downloadThroughput: kbits * 1000 / 8, uploadThroughput: kbits * 1000 / 8 });
+    };
+    await throttle(cdp);
+    browser.on("targetcreated", async target => {
+      if (target.type() === "service_worker") await throttle(await target.createCDPSession());
+    });
   }
   if (canvasStep) {
     const [w, h] = canvasStep.split(" ").slice(1).map(Number);
