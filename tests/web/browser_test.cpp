@@ -343,6 +343,9 @@ TEST_F(Page, TheWordsComeBeforeTheFirstClickAndClickToPlayTakesThePointer) {
                             "steers the paddle", "Esc", "F1", "Source", "Licence", "Settings"}) {
     EXPECT_NE(looks[0].find(words), std::string::npos) << words << " in " << looks[0];
   }
+  // The page can be installed: a favicon, and a manifest with the game's icons.
+  EXPECT_EQ(Field(looks[0], "favicon"), "\"image/x-icon\"");
+  EXPECT_EQ(Field(looks[0], "manifest"), "\"Quibbletronix index.html standalone 3\"");
   struct Expected {
     const char* click_to_play;
     const char* lock;

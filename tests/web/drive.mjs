@@ -192,9 +192,12 @@ try {
       // A game that has ended leaves its trace there too (look-trace.txt).
       const trace = await page.evaluate(() => window.quibbletronix.ended ? window.quibbletronix.trace : null);
       if (typeof trace === "string") fs.writeFileSync(path.join(out, "look-trace.txt"), trace);
-      write("look.txt", JSON.stringify(await page.evaluate(() => {
+      write("look.txt", JSON.stringify(await page.evaluate(async () => {
         const shown = id => !document.getElementById(id).hidden;
-        return { clickToPlay: shown("click-to-play"), end: shown("end"), loading: shown("loading"),
+        const icon = await fetch("favicon.ico");
+        const manifest = await (await fetch("manifest.webmanifest")).json();
+        return { favicon: icon.ok && icon.headers.get("Content-Type"),
+                 manifest: [manifest.name, manifest.start_url, manifest.display, manifest.icons.length].join(" "), clickToPlay: shown("click-to-play"), end: shown("end"), loading: shown("loading"),
                  score: document.getElementById("end-score").textContent,
                  lock: document.pointerLockElement ? document.pointerLockElement.id : "",
                  frame: window.quibbletronix.frame, ended: window.quibbletronix.ended,
