@@ -3,6 +3,7 @@
 // never finish their request, or too many at once, neither hold it nor keep
 // others out once they are gone.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -170,6 +171,10 @@ std::string Body(const std::string& reply) {
 
 TEST_F(WebServe, AFileGoesAsItsGzipCopyToABrowserThatTakesItAndAgainOnlyWhenChanged) {
   std::ofstream(site_ + "/page.js.gz") << "the gzip copy of /page.js";
+  // A copy older than its file is not its copy any more.
+  std::ofstream(site_ + "/beside.txt.gz") << "an old copy of /beside.txt";
+  timespec old_times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (site_ + "/beside.txt.gz").c_str(), old_times, 0), 0);
   struct Case {
     const char* path;
     const char* accept;  // the Accept-Encoding line, or none
@@ -180,7 +185,10 @@ TEST_F(WebServe, AFileGoesAsItsGzipCopyToABrowserThatTakesItAndAgainOnlyWhenChan
       {"/page.js", "", "the text of /page.js"},
       {"/page.js", "Accept-Encoding: br\r\n", "the text of /page.js"},
       {"/page.js", "Accept-Encoding: gzip;q=0\r\n", "the text of /page.js"},
-      {"/beside.txt", "Accept-Encoding: gzip\r\n", "the text of /beside.txt"},  // no copy
+      {"/beside.txt", "Accept-Encoding: gzip\r\n", "the text of /beside.txt"},  // an old copy
+      {"/data/0.pcx", "Accept-Encoding: gzip\r\n", "the text of /data/0.pcx"},  // no copy
+      {"/page.js", "Accept-Encoding: gzip;q=0.000, *\r\n", "the text of /page.js"},
+      {"/page.js", "Accept-Encoding: *\r\n", "the gzip copy of /page.js"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.accept);
