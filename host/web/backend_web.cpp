@@ -13,10 +13,15 @@
 // player pressed Escape, or the page lost the focus) is the window's focus
 // loss, and a click that takes it again is the focus coming back, with the
 // mouse device's re-acquire as on the native window.
+//
+// The page's keys are the game's only where the browser has no use for
+// them (BrowserKeepsKey); touch stands for the mouse and the P key.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,35 +55,65 @@ PassClock::time_point g_lastYield = PassClock::now();
 
 EM_JS(void, qtx_set_title, (const char* title), { document.title = UTF8ToString(title); });
 
-// The canvas's drawn size follows its size on the page.
-EM_JS(void, qtx_client_size, (int* width, int* height), {
+// The canvas's drawn size follows its size on the page; true when it
+// changed, which clears the canvas.
+EM_JS(int, qtx_client_size, (int* width, int* height), {
   const canvas = document.querySelector("#screen");
   const w = Math.max(1, Math.round(canvas.clientWidth)), h = Math.max(1, Math.round(canvas.clientHeight));
-  if (canvas.width !== w || canvas.height !== h) { canvas.width = w; canvas.height = h; }
   HEAP32[width >> 2] = w;
   HEAP32[height >> 2] = h;
+  if (canvas.width === w && canvas.height === h) return 0;
+  canvas.width = w; canvas.height = h;
+  return 1;
 });
+
+// The canvas's size on the page, and a whole picture next when it changed.
+void ClientSize(int& width, int& height) {
+  if (qtx_client_size(&width, &height)) g_mustRedraw = true;
+}
 
 // Draws width by height RGBA pixels on the canvas at (x, y), scaled to
 // w by h when that is not their size (taking the nearest pixel, as the
-// native window does), the rest in grey level `background`.
+// native window does), the rest in grey level `background`. With `rects`
+// (count of them, each x, y, w, h in the picture) only those parts are
+// new, and only they go to the canvas, where the rest of the picture
+// already is. The picture is kept in one ImageData of its size (and, to
+// be scaled, in a canvas of its own), made again only when the size
+// changes: a pass makes no new buffer.
 EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
-                       int background), {
+                       int background, const int* rects, int count), {
   const canvas = document.querySelector("#screen");
-  const context = canvas.getContext("2d");
-  const picture = new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + width * height * 4)),
-                                width, height);
-  context.fillStyle = `rgb(${background},${background},${background})`;
-  context.fillRect(0, 0, canvas.width, canvas.height);
-  if (w === width && h === height) {
-    context.putImageData(picture, x, y);
-    return;
+  const page = Module.qtxShown || (Module.qtxShown = { context: canvas.getContext("2d", { alpha: false }) });
+  if (!page.image || page.image.width !== width || page.image.height !== height) {
+    page.image = new ImageData(width, height);
+    page.frame = null;
   }
-  const frame = Module.qtxFrameCanvas || (Module.qtxFrameCanvas = document.createElement("canvas"));
-  frame.width = width; frame.height = height;
-  frame.getContext("2d").putImageData(picture, 0, 0);
-  context.imageSmoothingEnabled = false;
-  context.drawImage(frame, x, y, w, h);
+  const context = page.context, image = page.image, row = width * 4;
+  const asIs = w === width && h === height;
+  if (!asIs && !page.frame) {
+    page.frame = document.createElement("canvas");
+    page.frame.width = width; page.frame.height = height;
+  }
+  const target = asIs ? context : page.frame.getContext("2d");
+  const put = (rx, ry, rw, rh) => {
+    image.data.set(HEAPU8.subarray(rgba + ry * row, rgba + (ry + rh) * row), ry * row);
+    if (asIs) target.putImageData(image, x, y, rx, ry, rw, rh);
+    else target.putImageData(image, 0, 0, rx, ry, rw, rh);
+  };
+  if (rects) {
+    for (let i = 0; i < count; i++) {
+      const at = (rects >> 2) + i * 4;
+      put(HEAP32[at], HEAP32[at + 1], HEAP32[at + 2], HEAP32[at + 3]);
+    }
+  } else {
+    context.fillStyle = `rgb(${background},${background},${background})`;
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    put(0, 0, width, height);
+  }
+  if (!asIs && (!rects || count > 0)) {
+    context.imageSmoothingEnabled = false;
+    context.drawImage(page.frame, x, y, w, h);
+  }
 });
 
 EM_JS(void, qtx_show_notice, (const char* caption, const char* text), {
@@ -130,7 +165,8 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
       emscripten_request_fullscreen(kCanvas, 0);
     }
   }
-  if (vk == 0) return EM_FALSE;  // the browser keeps the keys the game has no use for
+  // The browser keeps the keys the game has no use for, and its own.
+  if (vk == 0 || BrowserKeepsKey(vk, key->ctrlKey, key->altKey, key->metaKey)) return EM_FALSE;
   Queue(EventKind::kKey, 0, 0, vk, down);
   return EM_TRUE;
 }
@@ -183,6 +219,76 @@ EM_BOOL OnWheel(int, const EmscriptenWheelEvent* wheel, void*) {
   return EM_TRUE;
 }
 
+// Touch, as the mouse and the keys it stands for: a tap is the P key, one
+// finger's drag the mouse's motion, two fingers the right button held
+// while their middle moves. They reach the game as those events, through
+// the one input path, so that a demo recorded with touch replays as one
+// recorded with the mouse.
+struct Touch {
+  int fingers = 0;
+  double x = 0, y = 0;     // the middle of the fingers, less the motion not yet sent
+  double travel = 0;       // since the first finger came down
+  bool may_tap = false;    // one finger, down briefly, hardly moved
+  bool right = false;      // two fingers: the right button is down
+  double since_ms = 0;     // when the first finger came down
+} g_touch;
+
+const double kTapTravel = 12;   // pixels a tap may move
+const double kTapMs = 400;      // and how long it may last
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* touch, void*) {
+  const bool ending = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+  int fingers = 0;
+  double x = 0, y = 0;
+  for (int i = 0; i < touch->numTouches; i++) {
+    const EmscriptenTouchPoint& point = touch->touches[i];
+    if (ending && point.isChanged) continue;
+    fingers++;
+    x += point.targetX;
+    y += point.targetY;
+  }
+  if (fingers > 0) {
+    x /= fingers;
+    y /= fingers;
+  }
+  if (type == EMSCRIPTEN_EVENT_TOUCHSTART && g_touch.fingers == 0) {
+    g_touch.may_tap = true;
+    g_touch.travel = 0;
+    g_touch.since_ms = emscripten_get_now();
+  }
+  if (fingers >= 2) g_touch.may_tap = false;
+  if (fingers >= 2 && !g_touch.right) {
+    g_touch.right = true;
+    g_buttons |= ButtonBit(2);
+    Queue(EventKind::kButton, 0, 0, ButtonNumber(2), true);
+  }
+  if (type == EMSCRIPTEN_EVENT_TOUCHMOVE && fingers == g_touch.fingers) {
+    long dx = std::lround(x - g_touch.x), dy = std::lround(y - g_touch.y);
+    if (dx || dy) {
+      g_touch.travel += std::abs(dx) + std::abs(dy);
+      if (g_touch.travel > kTapTravel) g_touch.may_tap = false;
+      Queue(EventKind::kMotion, dx, dy);
+    }
+    // What was not sent is sent with the next motion.
+    x = g_touch.x + dx;
+    y = g_touch.y + dy;
+  }
+  if (fingers < 2 && g_touch.right) {
+    g_touch.right = false;
+    g_buttons &= ~ButtonBit(2);
+    Queue(EventKind::kButton, 0, 0, ButtonNumber(2), false);
+  }
+  if (ending && fingers == 0 && type == EMSCRIPTEN_EVENT_TOUCHEND && g_touch.may_tap &&
+      emscripten_get_now() - g_touch.since_ms <= kTapMs) {
+    Queue(EventKind::kKey, 0, 0, 'P', true);
+    Queue(EventKind::kKey, 0, 0, 'P', false);
+  }
+  g_touch.fingers = fingers;
+  g_touch.x = x;
+  g_touch.y = y;
+  return EM_TRUE;  // no scrolling, and no mouse events made up from it
+}
+
 EM_BOOL OnPointerLock(int, const EmscriptenPointerlockChangeEvent* change, void*) {
   bool locked = change->isActive;
   if (locked == g_locked) return EM_TRUE;
@@ -204,7 +310,7 @@ EM_BOOL OnPageFocus(int type, const EmscriptenFocusEvent*, void*) {
 
 void NoteClientSize(void) {
   int w = 0, h = 0;
-  qtx_client_size(&w, &h);
+  ClientSize(w, h);
   if (w == g_lastW && h == g_lastH) return;
   g_lastW = w;
   g_lastH = h;
@@ -217,11 +323,46 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
   return EM_FALSE;
 }
 
+// The frame on the canvas: what the next frame's changed rectangles are
+// changes of (none when the canvas shows something else, or has been
+// cleared by a change of its size).
+struct Shown {
+  bool frame = false;
+  int width = 0, height = 0;
+  FitRect place{};
+} g_shown;
+
 void Show(const uint32_t* top_row, int width, int height, ptrdiff_t pitch, const FitRect& place,
           int background) {
   ToRgba(top_row, width, height, pitch, g_rgba);
   qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, place.x, place.y,
-           place.w, place.h, background);
+           place.w, place.h, background, nullptr, 0);
+}
+
+// As the native window copies only the changed cells: only the changed
+// rectangles of a frame where the last one is, the whole of any other.
+void ShowChanged(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
+                 const FitRect& place, const DisplayRect* changed, int count) {
+  const bool same = g_shown.frame && !g_mustRedraw && g_shown.width == width &&
+                    g_shown.height == height && g_shown.place.x == place.x &&
+                    g_shown.place.y == place.y && g_shown.place.w == place.w &&
+                    g_shown.place.h == place.h;
+  g_shown = Shown{true, width, height, place};
+  g_mustRedraw = false;
+  if (!same || !changed) {
+    Show(top_row, width, height, pitch, place, 0);
+    return;
+  }
+  g_rgba.resize(static_cast<size_t>(width) * height);
+  static std::vector<int> rects;
+  rects.clear();
+  for (int i = 0; i < count; i++) {
+    const DisplayRect& r = changed[i];
+    ToRgbaRect(top_row, width, pitch, r.x, r.y, r.w, r.h, g_rgba.data());
+    rects.insert(rects.end(), {r.x, r.y, r.w, r.h});
+  }
+  qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, place.x, place.y,
+           place.w, place.h, 0, rects.data(), count);
 }
 
 // Milliseconds of the page's clock at a time point of the pass clock.
@@ -264,6 +405,10 @@ bool Start(const char* title, int width, int height, std::string& error) {
   emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
   emscripten_set_mouseup_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
   emscripten_set_wheel_callback(kCanvas, nullptr, EM_FALSE, OnWheel);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
   emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE,
                                             OnPointerLock);
   emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnPageFocus);
@@ -287,7 +432,7 @@ void DestroyWindow(void) {
 void Finish(void) { DestroyWindow(); }
 
 void ShowWindow(int& width, int& height, int& x, int& y) {
-  qtx_client_size(&width, &height);
+  ClientSize(width, height);
   g_lastW = width;
   g_lastH = height;
   x = y = 0;
@@ -323,20 +468,21 @@ void ShowConsole(const uint32_t* pixels, int width, int height, bool changed) {
   if (!changed && !g_mustRedraw && !g_showingFrame) return;
   g_mustRedraw = false;
   g_showingFrame = false;
+  g_shown.frame = false;
   if (width > 0 && height > 0) Show(pixels, width, height, width, FitRect{0, 0, width, height}, 255);
 }
 
 void ShowFrame(const uint32_t* top_row, int width, int height, ptrdiff_t pitch,
-               const FitRect& place, const DisplayRect*, int) {
+               const FitRect& place, const DisplayRect* changed, int count) {
   if (!g_window) return;
-  Show(top_row, width, height, pitch, place, 0);
+  ShowChanged(top_row, width, height, pitch, place, changed, count);
   g_showingFrame = true;
 }
 
 // The canvas is drawn at its size on the page: a unit is a pixel.
 bool DrawableSize(int& units_w, int& units_h, int& pixels_w, int& pixels_h) {
   if (!g_window) return false;
-  qtx_client_size(&units_w, &units_h);
+  ClientSize(units_w, units_h);
   pixels_w = units_w;
   pixels_h = units_h;
   return true;

@@ -62,3 +62,22 @@ int VkFromWebKey(const char* code, const char* key) {
   }
   return 0;
 }
+
+bool BrowserKeepsKey(int vk, bool ctrl, bool alt, bool meta) {
+  // The game's function keys: F1 (its keys' words), F2 (quit), F10 (the
+  // window's menu key).
+  if (vk >= VK_F1 && vk <= VK_F12) return vk != VK_F1 && vk != VK_F2 && vk != VK_F10;
+  const bool modifier = vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
+  if (modifier) return false;
+  if (alt) return vk != VK_RETURN;
+  if (ctrl || meta) {
+    switch (vk) {
+      case VK_UP: case VK_DOWN: case VK_LEFT: case VK_RIGHT:
+      case VK_PRIOR: case VK_NEXT: case VK_HOME: case VK_END: case 'Z': case 'X':
+        return false;  // the camera, slower with Ctrl
+      default:
+        return true;
+    }
+  }
+  return false;
+}

@@ -2,7 +2,8 @@
 // under the name GameMain), then exit with its code. A main that has
 // waited for the page (Asyncify) returns to nobody that would end the run,
 // so the page would never learn that it ended. The page learns, too, how
-// many threads drew (Module.qtxDrawingThreads).
+// many threads drew (Module.qtxDrawingThreads) and the game's score at its
+// end (Module.qtxScore), which its end notice shows.
 #include <emscripten.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include "board/board.h"
 
 int GameMain(int argc, char** argv);
+extern long Score;  // the game's own, as GameMain is
 
 namespace {
 // The module's memory grows to 4 GB and no further (CMakeLists.txt): a run
@@ -23,6 +25,11 @@ namespace {
   std::fputs("quibbletronix: out of memory: the page's memory ends at 4 GB\n", stderr);
   std::exit(1);
 }
+
+// At the exit, however the game ends (its Q leaves by std::exit).
+void TellThePage() {
+  EM_ASM({ Module.qtxDrawingThreads = $0; Module.qtxScore = $1; }, BoardThreadsThatDrew(), Score);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,7 +38,6 @@ int main(int argc, char** argv) {
   // desktop's usual mask instead.
   umask(022);
   std::set_new_handler(OutOfMemory);
-  int code = GameMain(argc, argv);
-  EM_ASM({ Module.qtxDrawingThreads = $0; }, BoardThreadsThatDrew());
-  std::exit(code);
+  std::atexit(TellThePage);
+  std::exit(GameMain(argc, argv));
 }

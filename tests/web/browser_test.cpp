@@ -3,6 +3,7 @@
 // controls, the same frames from the same demo, in both directions.
 // Skipped where the browser build (tools/web-build) or its client
 // (tools/web-deps) is not there; ./test makes both.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,12 +85,16 @@ class Page : public ::testing::Test {
     if (!Exists("/usr/bin/chromium")) GTEST_SKIP() << "no chromium";
     site_ = shell_test::MakeFolder();
     ASSERT_FALSE(site_.empty());
-    // The page's files, and beside them what a test fetches.
-    for (const char* name : {"index.html", "page.js", "quibbletronix.js", "quibbletronix.wasm",
-                             "quibbletronix-threads.js", "quibbletronix-threads.wasm",
-                             "quibbletronix-threads.worker.js", "data"}) {
+    // The page's files (all but the build trees), and beside them what a
+    // test fetches.
+    DIR* folder = opendir(kSite.c_str());
+    ASSERT_NE(folder, nullptr);
+    while (dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == ".." || name.rfind("cmake", 0) == 0) continue;
       ASSERT_EQ(symlink((kSite + "/" + name).c_str(), (site_ + "/" + name).c_str()), 0);
     }
+    closedir(folder);
   }
   void TearDown() override {
     for (const PageRun& run : runs_) shell_test::RemoveFolder(run.dir);
@@ -157,7 +162,7 @@ std::vector<std::string> Column(const std::string& trace, const std::string& nam
 TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
   // Shown at its own size, the canvas holds the frame as it is.
   // The words over it are the canvas's only, never in the frame.
-  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'viewport 640 480' end snap");
+  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'canvas 640 480' end snap");
   ASSERT_TRUE(page.driven) << page.log;
   EXPECT_EQ(page.exit_code, "0");
   std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --screenshot start.png");
@@ -165,7 +170,7 @@ TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
   ExpectThePictureWithTheHint(page.dir + "/canvas.png", native + "/start.png");
   EXPECT_EQ(page.lock, "");  // nobody clicked: the pointer is the player's
   PageRun bare =
-      Drive("seed=3&frame-ms=16&frames=40&no-hints", "'viewport 640 480' end snap");
+      Drive("seed=3&frame-ms=16&frames=40&no-hints", "'canvas 640 480' end snap");
   ASSERT_TRUE(bare.driven) << bare.log;
   ExpectSamePicture(bare.dir + "/canvas.png", native + "/start.png");
 }
@@ -174,7 +179,7 @@ TEST_F(Page, TheStartViewIsTheNativeStartViewPixelForPixel) {
 // never is) and never reaches the game: the demo holds no F1.
 TEST_F(Page, F1ShowsTheKeysOverTheCanvas) {
   PageRun page = Drive("seed=3&frame-ms=16&frames=90&record",
-                       "'viewport 640 480' 'frames 20' 'key F1' 'wait 300' snap end");
+                       "'canvas 640 480' 'frames 20' 'key F1' 'wait 300' snap end");
   ASSERT_TRUE(page.driven) << page.log;
   std::string native = Native("--seed 3 --frame-ms 16 --frames 90 --screenshot start.png");
   int wa = 0, ha = 0, wb = 0, hb = 0;
@@ -246,7 +251,7 @@ TEST_F(Page, ThePointerLockEndedPausesTheGame) {
 
 TEST_F(Page, OShowsTheConsole) {
   PageRun page = Drive("seed=3&frame-ms=16&frames=90",
-                       "'viewport 640 480' 'frames 20' 'key KeyO' 'wait 300' snap end");
+                       "'canvas 640 480' 'frames 20' 'key KeyO' 'wait 300' snap end");
   ASSERT_TRUE(page.driven) << page.log;
   int w = 0, h = 0;
   std::vector<uint32_t> console = Pixels(page.dir + "/canvas.png", w, h);
@@ -395,6 +400,188 @@ TEST_F(Page, TheFirstClickStartsTheSoundAndTheSoundFileIsTheNativeOne) {
   ASSERT_GT(wav.size(), 44u + 4u * 48 * 16 * 500);
   std::string native = Native("--input input.txt --audio-out sound.wav", page.demo);
   EXPECT_TRUE(ReadFile(native + "/sound.wav") == wav) << "the native replay's sound differs";
+}
+
+}  // namespace
+
+namespace {
+
+// One JSON line of look.txt: a field's text ("true", "12", "\"screen\"").
+std::string Field(const std::string& line, const std::string& name) {
+  size_t at = line.find("\"" + name + "\":");
+  if (at == std::string::npos) return "";
+  at += name.size() + 3;
+  size_t end = line[at] == '"' ? line.find('"', at + 1) + 1 : line.find_first_of(",}", at);
+  return line.substr(at, end - at);
+}
+
+TEST_F(Page, TheWordsComeBeforeTheFirstClickAndClickToPlayTakesThePointer) {
+  // O shows the console, which gives the pointer back: "click to play"
+  // again, and after U a click takes it again.
+  PageRun page = Drive("seed=3&frame-ms=16",
+                       "'frames 5' look click 'wait 300' look 'key KeyO' 'wait 300' look 'key KeyU' "
+                       "'wait 300' click 'wait 300' look");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> looks = SplitLines(ReadFile(page.dir + "/look.txt"));
+  ASSERT_EQ(looks.size(), 4u);
+  for (const char* words : {"Quibbletronix", "Click to play", "Controls", "plays and pauses",
+                            "steers the paddle", "Esc", "F1", "Source", "Licence", "Settings"}) {
+    EXPECT_NE(looks[0].find(words), std::string::npos) << words << " in " << looks[0];
+  }
+  // The page can be installed: a favicon, and a manifest with the game's icons.
+  EXPECT_EQ(Field(looks[0], "favicon"), "\"image/x-icon\"");
+  EXPECT_EQ(Field(looks[0], "manifest"), "\"Quibbletronix index.html standalone 3\"");
+  struct Expected {
+    const char* click_to_play;
+    const char* lock;
+  } expected[] = {{"true", "\"\""}, {"false", "\"screen\""}, {"true", "\"\""}, {"false", "\"screen\""}};
+  for (size_t i = 0; i < looks.size(); i++) {
+    SCOPED_TRACE(looks[i].substr(0, 200));
+    EXPECT_EQ(Field(looks[i], "loading"), "false");
+    EXPECT_EQ(Field(looks[i], "clickToPlay"), expected[i].click_to_play);
+    EXPECT_EQ(Field(looks[i], "lock"), expected[i].lock);
+  }
+}
+
+TEST_F(Page, AfterQTheEndNoticeShowsTheScoreAndPlayAgainStartsANewGame) {
+  // Auto-play scores; Q ends the game; Play again starts the next, whose
+  // frames count again from the start.
+  PageRun page = Drive("seed=3&frame-ms=16&trace",
+                       "'frames 5' 'key KeyP' 'key KeyC' 'frames 600' 'key KeyQ' 'wait 500' look "
+                       "play-again 'frames 20' look");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> looks = SplitLines(ReadFile(page.dir + "/look.txt"));
+  ASSERT_EQ(looks.size(), 2u);
+  EXPECT_EQ(Field(looks[0], "end"), "true") << looks[0];
+  EXPECT_EQ(Field(looks[0], "ended"), "true");
+  EXPECT_NE(looks[0].find("Game over"), std::string::npos);
+  // The score is the game's at its last frame.
+  std::vector<std::string> score = Column(ReadFile(page.dir + "/look-trace.txt"), "score");
+  ASSERT_FALSE(score.empty());
+  EXPECT_NE(score.back(), "0") << "auto-play did not score";
+  EXPECT_EQ(Field(looks[0], "score"), "\"" + score.back() + "\"");
+  EXPECT_EQ(Field(looks[1], "end"), "false") << looks[1];
+  EXPECT_EQ(Field(looks[1], "ended"), "false");
+  int frame = std::atoi(Field(looks[1], "frame").c_str());
+  EXPECT_GE(frame, 20);
+  EXPECT_LT(frame, 600) << "the new game's frames did not start again";
+  EXPECT_NE(page.state.find("\"games\":2"), std::string::npos) << page.state;
+}
+
+TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
+  // Headless Chromium acts on no key sent over the DevTools protocol
+  // (neither reloads on F5 nor opens a tab on Ctrl+T), so what shows that
+  // the browser has its key is that the page left it alone: not taken
+  // from the browser (its default not prevented) and not the game's (R's
+  // view unchanged). Ctrl with the camera's keys and the game's own keys
+  // are taken.
+  const char* const browsers[] = {"F5", "Control+KeyR", "Control+KeyW", "Control+KeyT", "Control+KeyL",
+                                  "F11", "F12", "Control+Shift+KeyI", "Meta+KeyR", "Alt+KeyR"};
+  const char* const games[] = {"Control+ArrowUp", "Control+KeyZ", "KeyR"};
+  std::string steps = "'frames 5'";
+  for (const char* keys : browsers) steps += std::string(" 'press ") + keys + "'";
+  for (const char* keys : games) steps += std::string(" 'frames 10' 'press ") + keys + "'";
+  PageRun page = Drive("seed=3&frame-ms=16&trace", steps + " 'frames 10' 'key KeyQ' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> said = SplitLines(ReadFile(page.dir + "/keys.txt"));
+  ASSERT_EQ(said.size(), std::size(browsers) + std::size(games));
+  for (size_t i = 0; i < said.size(); i++) {
+    bool browser = i < std::size(browsers);
+    EXPECT_EQ(said[i], std::string(browser ? browsers[i] : games[i - std::size(browsers)]) +
+                           (browser ? " left" : " taken"));
+  }
+  // The view changed once (R), and the camera moved (Ctrl+Up).
+  std::vector<std::string> mode = Column(page.trace, "mode"), pitch = Column(page.trace, "cam_pitch"),
+                           y = Column(page.trace, "cam_y");
+  ASSERT_FALSE(mode.empty());
+  int changes = 0;
+  for (size_t i = 1; i < mode.size(); i++) changes += mode[i] != mode[i - 1];
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(pitch.front() != pitch.back() || y.front() != y.back()) << "Ctrl+Up did not move the camera";
+}
+
+TEST_F(Page, ATapPlaysADragSteersTwoFingersTurnTheCameraAndTheDemoReplaysNatively) {
+  // And the page's buttons press the game's other keys.
+  PageRun page = Drive("seed=7&frame-ms=16&frames=200&trace&record",
+                       "touch 'frames 10' tap 'frames 30' 'drag 80 0' 'frames 80' 'drag2 60 30' "
+                       "'frames 150' 'page-key KeyC' end");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> pause = Column(page.trace, "pause"), x = Column(page.trace, "paddle_x"),
+                           yaw = Column(page.trace, "cam_yaw");
+  ASSERT_GT(pause.size(), 100u);
+  EXPECT_EQ(pause.front(), "1");
+  EXPECT_EQ(pause.back(), "0") << "the tap did not play";
+  EXPECT_EQ(x.front(), "0.000000");
+  EXPECT_NE(x.back(), "0.000000") << "the drag did not steer";
+  EXPECT_NE(yaw.front(), yaw.back()) << "two fingers did not turn the camera";
+  // The page's Auto-play button is the C key.
+  std::vector<std::string> comp = Column(page.trace, "comp");
+  EXPECT_EQ(comp.front(), "0");
+  EXPECT_EQ(comp.back(), "1") << "the page's button did not press C";
+  // The touch came as the mouse and the keys: the demo replays natively.
+  std::string native = Native("--input input.txt --trace trace.tsv", page.demo);
+  EXPECT_TRUE(ReadFile(native + "/trace.tsv") == page.trace) << "the native replay differs";
+}
+
+TEST_F(Page, ASettingOfThePanelIsKeptAndChangesTheRunAsTheNativeFileDoes) {
+  // 16-bit colour, set in the panel and kept over a reload, draws the
+  // picture that the same key of a native settings file draws.
+  PageRun page = Drive("seed=3&frame-ms=16&frames=40&screenshot", "'canvas 640 480' 'setting color16 yes' reload end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  std::string native = Native("--seed 3 --frame-ms 16 --frames 40 --screenshot s.png --config s.ini");
+  std::ofstream(native + "/s.ini") << "color16 = yes\n";
+  ASSERT_EQ(shell_test::RunProgram(native, "--headless --seed 3 --frame-ms 16 --frames 40 "
+                                           "--screenshot s16.png --config s.ini").code, 0);
+  ExpectSamePicture(page.dir + "/screenshot.png", native + "/s16.png");
+  // And it is not the picture of the defaults.
+  int w = 0, h = 0;
+  EXPECT_NE(Pixels(page.dir + "/screenshot.png", w, h), Pixels(native + "/s.png", w, h));
+}
+
+TEST_F(Page, AStoredDemoReplaysTheSameWhateverTheSettings) {
+  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
+  AddFile("headless.txt", ReadFile(demo + ".txt"));
+  PageRun page = Drive("headless&input=headless.txt&trace",
+                       "'setting mouse_sensitivity 3' 'setting mouse_invert_y yes' 'setting aa 2' "
+                       "'setting fit stretch' reload end");
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(page.exit_code, "0");
+  EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
+}
+
+TEST_F(Page, OnceOpenedThePageLoadsAndPlaysWithTheServerStopped) {
+  PageRun page = Drive("seed=3&frame-ms=16&trace",
+                       "'frames 5' offline-ready stop-server reload 'key KeyP' 'frames 60' look");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> looks = SplitLines(ReadFile(page.dir + "/look.txt"));
+  ASSERT_EQ(looks.size(), 1u);
+  EXPECT_EQ(Field(looks[0], "ended"), "false") << looks[0];
+  EXPECT_GE(std::atoi(Field(looks[0], "frame").c_str()), 60) << looks[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
+  // A demo of a moving camera, ball and paddle replayed in the window:
+  // the canvas, given only each frame's changed rectangles, ends as the
+  // canvas given every cell of every frame.
+  AddFile("moves.txt", ReadFile(QTX_SOURCE_DIR "/tests/demos/headless.txt"));
+  std::vector<uint32_t> canvases[2];
+  int w = 0, h = 0;
+  for (int all = 0; all < 2; all++) {
+    PageRun page = Drive(std::string("input=moves.txt") + (all ? "&redraw-all" : ""),
+                         "'canvas 640 480' end snap");
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "0");
+    canvases[all] = Pixels(page.dir + "/canvas.png", w, h);
+    ASSERT_EQ(w, 640);
+  }
+  long differ = 0;
+  for (size_t i = 0; i < canvases[0].size(); i++) differ += canvases[0][i] != canvases[1][i];
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

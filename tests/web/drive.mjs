@@ -13,8 +13,25 @@
 //   "end" (until the run ends; at most 120 s), "not-isolated" (served
 //   without the headers of cross-origin isolation), "profile" (the
 //   DevTools CPU profile of the whole run into profile.cpuprofile, which
-//   Chromium's DevTools open; bench/web-profile sums it up).
-// OUTDIR gets exit-code, console.txt, trace.txt, demo.txt, screenshot.png, sound.wav,
+//   Chromium's DevTools open; bench/web-profile sums it up),
+//   "canvas W H" (the picture's size on the page, set before the game
+//   starts), "touch" (a touch screen), "throttle KBITS MS" (the line's
+//   speed and latency, before the page loads),
+//   "tap" (a touch tap on the middle of the canvas), "drag DX DY" and
+//   "drag2 DX DY" (one finger's and two fingers' drag from there, in ten
+//   steps), "page-key CODE" (the page's button for the game's key), "look" (what the page shows, a JSON line into look.txt, and the
+//   trace of a game that has ended into look-trace.txt),
+//   "press COMBO" ("F5", "Control+KeyR": the keys down in order, then up;
+//   into keys.txt, "COMBO reloaded" when the page loaded again, else
+//   "COMBO taken" or "COMBO left" as the page took the key from the
+//   browser or not), "reload" (the page again, until its first pass),
+//   "play-again" (the end notice's button, until the new game's first
+//   pass), "setting KEY VALUE" (a field of the settings panel),
+//   "offline-ready" (until the service worker keeps the page's files),
+//   "stop-server", "cpu S" (the share of a core that the page's renderer
+//   and GPU processes take over S seconds, a JSON line into cpu.txt).
+// OUTDIR gets load.txt (the bytes and requests of the page's load and
+// the time of its first pass, a JSON line), exit-code, console.txt, trace.txt, demo.txt, screenshot.png, sound.wav,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
 // the end.
@@ -44,15 +61,76 @@ const url = `${address}?${query}`;
 const viewport = steps.find(step => step.startsWith("viewport "));
 const [width, height] = viewport ? viewport.split(" ").slice(1).map(Number) : [800, 600];
 
+const canvasStep = steps.find(step => step.startsWith("canvas "));
+const throttleStep = steps.find(step => step.startsWith("throttle "));
+const touch = steps.includes("touch");
+const write = (name, text) => fs.appendFileSync(path.join(out, name), text + "\n");
+
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: true,
   args: ["--no-sandbox", "--disable-gpu", `--window-size=${width},${height}`],
 });
+// The share of a core that the browser's renderer and GPU processes took
+// over `seconds`: their user and system time, from /proc.
+async function cpuShare(browserPid, seconds) {
+  const tick = 100;  // clock ticks a second (USER_HZ), as Linux reports them
+  const processes = () => {
+    const found = {};
+    const parents = {};
+    for (const pid of fs.readdirSync("/proc").filter(name => /^[0-9]+$/.test(name))) {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+        const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+        parents[pid] = { parent: fields[1], time: Number(fields[11]) + Number(fields[12]),
+                         line: fs.readFileSync(`/proc/${pid}/cmdline`, "utf8") };
+      } catch (error) { /* gone */ }
+    }
+    const ours = pid => pid && (pid === String(browserPid) || (parents[pid] && ours(parents[pid].parent)));
+    for (const [pid, p] of Object.entries(parents)) {
+      const kind = /--type=renderer/.test(p.line) ? "renderer" : /--type=gpu-process/.test(p.line) ? "gpu" : null;
+      if (kind && ours(pid)) found[pid] = { kind, time: p.time };
+    }
+    return found;
+  };
+  const before = processes();
+  await new Promise(resolve => setTimeout(resolve, seconds * 1000));
+  const after = processes();
+  const share = { renderer: 0, gpu: 0 };
+  for (const [pid, p] of Object.entries(after)) {
+    share[p.kind] += (p.time - (before[pid] ? before[pid].time : 0)) / tick / seconds;
+  }
+  return share;
+}
+
 let code = 0;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
+  const cdp = await page.createCDPSession();
+  if (throttleStep) {
+    // The page's line, and the service worker's (which fetches for it
+    // once it is there).
+    const [kbits, ms] = throttleStep.split(" ").slice(1).map(Number);
+    const throttle = async session => {
+      await session.send("Network.enable");
+      await session.send("Network.emulateNetworkConditions", {
+        offline: false, latency: ms, downloadThroughput: kbits * 1000 / 8, uploadThroughput: kbits * 1000 / 8 });
+    };
+    await throttle(cdp);
+    browser.on("targetcreated", async target => {
+      if (target.type() === "service_worker") await throttle(await target.createCDPSession());
+    });
+  }
+  if (canvasStep) {
+    const [w, h] = canvasStep.split(" ").slice(1).map(Number);
+    await page.evaluateOnNewDocument((w, h) => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const stage = document.getElementById("stage");
+        Object.assign(stage.style, { width: `${w}px`, height: `${h}px`, aspectRatio: "auto" });
+      });
+    }, w, h);
+  }
   page.on("console", message => fs.appendFileSync(path.join(out, "page-log.txt"), message.text() + "\n"));
   page.on("pageerror", error => fs.appendFileSync(path.join(out, "page-log.txt"), "error: " + error.message + "\n"));
   await page.evaluateOnNewDocument(() => { window.quibbletronixPassTimes = []; });
@@ -62,9 +140,19 @@ try {
     await profiler.send("Profiler.setSamplingInterval", { interval: 100 });
     await profiler.send("Profiler.start");
   }
+  const started = () => page.waitForFunction(
+    () => window.quibbletronix && (window.quibbletronix.frame > 0 || window.quibbletronix.ended),
+    { timeout: 60000 });
   await page.goto(url);
-  await page.waitForFunction(() => window.quibbletronix && (window.quibbletronix.frame > 0 || window.quibbletronix.ended),
-                             { timeout: 60000 });
+  await started();
+  // What came over the line, from the page's own timings (bytes: the
+  // bodies as sent, compressed or not; content: the files' own bytes).
+  write("load.txt", JSON.stringify(await page.evaluate(() => {
+    const entries = [...performance.getEntriesByType("navigation"), ...performance.getEntriesByType("resource")];
+    return { bytes: entries.reduce((sum, e) => sum + e.encodedBodySize, 0),
+             content: entries.reduce((sum, e) => sum + e.decodedBodySize, 0),
+             requests: entries.length, firstPassMs: window.quibbletronix.firstPassMs };
+  })));
   const middle = async () => {
     const box = await (await page.$("#screen")).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2];
@@ -72,8 +160,96 @@ try {
   let pointer = null;  // where the mouse is, once it has moved
   for (const step of steps) {
     const [verb, ...rest] = step.split(" ");
-    if (verb === "viewport" || verb === "not-isolated" || verb === "profile") {
+    const touchAt = async (type, points) =>
+      cdp.send("Input.dispatchTouchEvent", { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+    const drag = async (fingers, dx, dy) => {
+      const [x, y] = await middle();
+      const at = share => Array.from({ length: fingers }, (_, i) => [x + i * 40 + dx * share, y + dy * share]);
+      await touchAt("touchStart", at(0));
+      for (let i = 1; i <= 10; i++) {
+        await touchAt("touchMove", at(i / 10));
+        await new Promise(resolve => setTimeout(resolve, 20));
+      }
+      await touchAt("touchEnd", []);
+    };
+    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle"].includes(verb)) {
       continue;
+    } else if (verb === "tap") {
+      const [x, y] = await middle();
+      await touchAt("touchStart", [[x, y]]);
+      await touchAt("touchEnd", []);
+    } else if (verb === "drag" || verb === "drag2") {
+      await drag(verb === "drag" ? 1 : 2, Number(rest[0]), Number(rest[1]));
+    } else if (verb === "page-key") {
+      // The page's button for the key, pressed and let go by touch.
+      await page.evaluate(async code => {
+        const button = document.querySelector(`#touch-keys button[data-code="${code}"]`);
+        button.dispatchEvent(new PointerEvent("pointerdown", { bubbles: true, pointerType: "touch" }));
+        await new Promise(resolve => setTimeout(resolve, 100));
+        button.dispatchEvent(new PointerEvent("pointerup", { bubbles: true, pointerType: "touch" }));
+      }, rest[0]);
+    } else if (verb === "look") {
+      // A game that has ended leaves its trace there too (look-trace.txt).
+      const trace = await page.evaluate(() => window.quibbletronix.ended ? window.quibbletronix.trace : null);
+      if (typeof trace === "string") fs.writeFileSync(path.join(out, "look-trace.txt"), trace);
+      write("look.txt", JSON.stringify(await page.evaluate(async () => {
+        const shown = id => !document.getElementById(id).hidden;
+        const icon = await fetch("favicon.ico");
+        const manifest = await (await fetch("manifest.webmanifest")).json();
+        return { favicon: icon.ok && icon.headers.get("Content-Type"),
+                 manifest: [manifest.name, manifest.start_url, manifest.display, manifest.icons.length].join(" "), clickToPlay: shown("click-to-play"), end: shown("end"), loading: shown("loading"),
+                 score: document.getElementById("end-score").textContent,
+                 lock: document.pointerLockElement ? document.pointerLockElement.id : "",
+                 frame: window.quibbletronix.frame, ended: window.quibbletronix.ended,
+                 text: document.body.innerText };
+      })));
+    } else if (verb === "press") {
+      await page.evaluate(() => {
+        window.qtxBefore = true;
+        window.addEventListener("keydown", event => { window.qtxTaken = event.defaultPrevented; });
+      });
+      const keys = rest[0].split("+");
+      for (const key of keys) await page.keyboard.down(key);
+      for (const key of keys.reverse()) await page.keyboard.up(key);
+      await new Promise(resolve => setTimeout(resolve, 1500));
+      let what;
+      try {
+        what = await page.evaluate(() => window.qtxBefore ? (window.qtxTaken ? "taken" : "left") : "reloaded");
+      } catch (error) {
+        what = "reloaded";  // the page went while it was asked
+      }
+      write("keys.txt", `${rest[0]} ${what}`);
+      if (what === "reloaded") await started();
+    } else if (verb === "reload") {
+      await page.reload();
+      await started();
+    } else if (verb === "play-again") {
+      await page.click("#play-again");
+      await page.waitForFunction(() => !window.quibbletronix.ended && window.quibbletronix.frame > 0,
+                                 { timeout: 60000 });
+    } else if (verb === "setting") {
+      await page.evaluate((name, value) => {
+        document.getElementById("settings").open = true;
+        const field = document.querySelector(`#settings-form [name="${name}"]`);
+        if (field.type === "checkbox") field.checked = value === "yes"; else field.value = value;
+        field.dispatchEvent(new Event("change", { bubbles: true }));
+      }, rest[0], rest[1]);
+    } else if (verb === "offline-ready") {
+      await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        const wanted = Object.keys(await (await fetch("files.json")).json()).length;
+        for (;;) {
+          const kept = await (await caches.open("quibbletronix")).keys();
+          if (kept.length > wanted) return;
+          await new Promise(resolve => setTimeout(resolve, 100));
+        }
+      });
+    } else if (verb === "stop-server") {
+      const gone = new Promise(resolve => server.once("exit", resolve));
+      server.kill();
+      await gone;
+    } else if (verb === "cpu") {
+      write("cpu.txt", JSON.stringify(await cpuShare(browser.process().pid, Number(rest[0]))));
     } else if (verb === "click") {
       const [x, y] = await middle();
       await page.mouse.click(x, y);

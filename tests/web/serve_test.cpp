@@ -3,6 +3,7 @@
 // never finish their request, or too many at once, neither hold it nor keep
 // others out once they are gone.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -114,6 +115,18 @@ class WebServe : public ::testing::Test {
     return 503;
   }
 
+  // The whole reply to a GET of path with the extra header lines.
+  std::string Fetch(const std::string& path, const std::string& headers) {
+    int fd = Connect();
+    if (fd < 0) return "";
+    std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                          headers + "\r\n";
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string reply = ReadToEnd(fd);
+    close(fd);
+    return reply;
+  }
+
   std::string site_;
   pid_t server_ = -1;
   int port_ = 0;
@@ -141,6 +154,63 @@ TEST_F(WebServe, ServesThePagesFilesAndNothingElseOfItsFolder) {
       {"/missing.txt", 404},
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.path), c.status) << c.path;
+}
+
+// A header line's value in a reply ("" when it has none).
+std::string Header(const std::string& reply, const std::string& name) {
+  size_t at = reply.find("\r\n" + name + ": ");
+  if (at == std::string::npos || at > reply.find("\r\n\r\n")) return "";
+  at += name.size() + 4;
+  return reply.substr(at, reply.find("\r\n", at) - at);
+}
+
+std::string Body(const std::string& reply) {
+  size_t at = reply.find("\r\n\r\n");
+  return at == std::string::npos ? "" : reply.substr(at + 4);
+}
+
+TEST_F(WebServe, AFileGoesAsItsGzipCopyToABrowserThatTakesItAndAgainOnlyWhenChanged) {
+  std::ofstream(site_ + "/page.js.gz") << "the gzip copy of /page.js";
+  // A copy older than its file is not its copy any more.
+  std::ofstream(site_ + "/beside.txt.gz") << "an old copy of /beside.txt";
+  timespec old_times[2] = {{1000000, 0}, {1000000, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, (site_ + "/beside.txt.gz").c_str(), old_times, 0), 0);
+  struct Case {
+    const char* path;
+    const char* accept;  // the Accept-Encoding line, or none
+    const char* body;
+  } cases[] = {
+      {"/page.js", "Accept-Encoding: gzip, deflate, br\r\n", "the gzip copy of /page.js"},
+      {"/page.js", "Accept-Encoding: br;q=1.0, GZIP;q=0.5\r\n", "the gzip copy of /page.js"},
+      {"/page.js", "", "the text of /page.js"},
+      {"/page.js", "Accept-Encoding: br\r\n", "the text of /page.js"},
+      {"/page.js", "Accept-Encoding: gzip;q=0\r\n", "the text of /page.js"},
+      {"/beside.txt", "Accept-Encoding: gzip\r\n", "the text of /beside.txt"},  // an old copy
+      {"/data/0.pcx", "Accept-Encoding: gzip\r\n", "the text of /data/0.pcx"},  // no copy
+      {"/page.js", "Accept-Encoding: gzip;q=0.000, *\r\n", "the text of /page.js"},
+      {"/page.js", "Accept-Encoding: *\r\n", "the gzip copy of /page.js"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + c.accept);
+    std::string reply = Fetch(c.path, c.accept);
+    EXPECT_EQ(reply.compare(0, 12, "HTTP/1.0 200"), 0) << reply;
+    EXPECT_EQ(Body(reply), c.body);
+    bool copy = std::string(c.body).find("gzip") != std::string::npos;
+    EXPECT_EQ(Header(reply, "Content-Encoding"), copy ? "gzip" : "");
+    EXPECT_EQ(Header(reply, "Content-Length"), std::to_string(std::string(c.body).size()));
+    // The copy is the file's type, and the reply differs by the codings taken.
+    if (std::string(c.path) == "/page.js") EXPECT_EQ(Header(reply, "Content-type"), "text/javascript");
+    EXPECT_EQ(Header(reply, "Vary"), "Accept-Encoding");
+    EXPECT_EQ(Header(reply, "Cache-Control"), "no-cache");
+  }
+  // A return visit asks with the time it has; the file has not changed since.
+  std::string first = Fetch("/page.js", "Accept-Encoding: gzip\r\n");
+  std::string modified = Header(first, "Last-Modified");
+  ASSERT_FALSE(modified.empty()) << first;
+  std::string again = Fetch("/page.js", "Accept-Encoding: gzip\r\nIf-Modified-Since: " + modified + "\r\n");
+  EXPECT_EQ(again.compare(0, 12, "HTTP/1.0 304"), 0) << again;
+  EXPECT_EQ(Body(again), "");
+  EXPECT_EQ(Header(again, "Content-Encoding"), "");
 }
 
 TEST_F(WebServe, ClientsThatNeverEndTheirRequestAreDroppedAndTheRestTold503) {
