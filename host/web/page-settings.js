@@ -11,7 +11,8 @@
 window.quibbletronixSettings = (() => {
   const storageKey = "quibbletronix.settings";
   const path = "/home/web_user/.config/quibbletronix/settings.ini";
-  const defaults = { mouse_sensitivity: "1", mouse_invert_y: "no", aa: "off", fit: "aspect", color16: "no" };
+  const defaults = { mouse_sensitivity: "1", mouse_invert_y: "no", aa: "off", fit: "aspect", color16: "no",
+                     volume: "70", hints: "yes", pause_on_focus_loss: "yes" };
 
   const stored = () => { try { return localStorage.getItem(storageKey); } catch (error) { return null; } };
   const keep = text => {
