@@ -64,8 +64,10 @@ TEST_F(WineHighDpi, AFullScreenIsTheFourByThreePictureOfTheScreensRealSize) {
   SKIP_WITHOUT_TOOLS();
   xvfb_test::Display x("1920x1080");
   SKIP_WITHOUT_DISPLAY(x);
-  // The game starts paused: its picture stands still.
-  xvfb_test::Game game(x, {"--no-config", "--full-screen", "--frames", "100000", "--screenshot", "last.png"},
+  // The game starts paused: its picture stands still (without the words
+  // over it, which are the window's, not the frame's).
+  xvfb_test::Game game(x, {"--no-config", "--no-hints", "--full-screen", "--frames", "100000",
+                           "--screenshot", "last.png"},
                        nullptr, {wine_test::kWine, wine_test::kProgram});
   ASSERT_TRUE(game.started());
   const std::string window = game.FindWindow();
