@@ -131,8 +131,9 @@ TEST_F(WineInstaller, InstallsSilentlyPlaysTheStoredDemoAndUninstallsWithoutATra
   for (const auto& entry : fs::recursive_directory_iterator(zip)) {
     const std::string relative = fs::relative(entry.path(), zip).string();
     EXPECT_TRUE(fs::exists(installed_ + "/" + relative)) << relative;
-    if (entry.is_regular_file())
+    if (entry.is_regular_file()) {
       EXPECT_TRUE(ReadFile(entry.path()) == ReadFile(installed_ + "/" + relative)) << relative;
+    }
   }
   EXPECT_TRUE(fs::exists(installed_ + "/uninstall.exe"));
   EXPECT_TRUE(fs::exists(shortcut_)) << shortcut_;
