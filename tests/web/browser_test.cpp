@@ -17,6 +17,7 @@
 
 #include "tests/png_read.h"
 #include "tests/shell_run.h"
+#include "tests/xvfb_fixture.h"
 
 namespace {
 using shell_test::ReadFile;
@@ -105,11 +106,12 @@ class Page : public ::testing::Test {
     std::ofstream(site_ + "/" + name, std::ios::binary) << text;
   }
 
-  // Runs the page with the query (its options) and the driver's steps.
-  PageRun Drive(const std::string& query, const std::string& steps) {
+  // Runs the page with the query (its options) and the driver's steps,
+  // the driver with the environment's `settings` ("DISPLAY=:5") if given.
+  PageRun Drive(const std::string& query, const std::string& steps, const std::string& settings = "") {
     PageRun run;
     run.dir = shell_test::MakeFolder();
-    std::string command = "timeout 200 node '" + kDriver + "' '" + site_ + "' '" + query + "' '" +
+    std::string command = settings + " timeout 200 node '" + kDriver + "' '" + site_ + "' '" + query + "' '" +
                           run.dir + "' " + steps + " > '" + run.dir + "/driver.txt' 2>&1";
     run.driven = std::system(command.c_str()) == 0;
     run.exit_code = ReadFile(run.dir + "/exit-code");
@@ -582,6 +584,35 @@ TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
   long differ = 0;
   for (size_t i = 0; i < canvases[0].size(); i++) differ += canvases[0][i] != canvases[1][i];
   EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window of the X server, with its real key events (headless Chromium
+// acts on no key sent over the DevTools protocol, as the browser's own keys
+// are not the page's): F5 and Ctrl+R load the page again by a reload, P is
+// the game's and reloads nothing, F11 gives the window the whole screen.
+TEST_F(Page, InAWindowF5AndCtrlRReloadThePageAndPPlays) {
+  xvfb_test::Display display("1600x1200");
+  SKIP_WITHOUT_DISPLAY(display);
+  xvfb_test::WindowManager manager(display);  // the full screen is the window manager's
+  if (!manager.running()) GTEST_SKIP() << "needs openbox (tools/setup)";
+  PageRun page = Drive("seed=3&frame-ms=16&trace",
+                       "window 'frames 5' 'xkey F5' 'frames 5' 'xkey Control+KeyR' 'frames 5' "
+                       "'xkey KeyP' 'frames 60' 'xkey F11' 'xkey KeyQ' end",
+                       "DISPLAY=" + display.name());
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(SplitLines(ReadFile(page.dir + "/keys.txt")),
+            (std::vector<std::string>{"F5 reloaded 800x600", "Control+KeyR reloaded 800x600",
+                                      "KeyP taken 800x600", "F11 left 1600x1200", "KeyQ taken 1600x1200"}));
+  // The keys reached the game of the page loaded last: P played, Q ended it.
+  EXPECT_EQ(page.exit_code, "0");
+  std::vector<std::string> pause = Column(page.trace, "pause");
+  ASSERT_GT(pause.size(), 60u);
+  EXPECT_EQ(pause.front(), "1");
+  EXPECT_EQ(pause.back(), "0");
 }
 
 }  // namespace
