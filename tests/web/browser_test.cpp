@@ -552,6 +552,41 @@ TEST_F(Page, AStoredDemoReplaysTheSameWhateverTheSettings) {
   EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
 }
 
+// Chromium takes br (on http://127.0.0.1 as on https): the page's files
+// come as their brotli copies, to a browser that takes only gzip as the
+// gzip ones, to one that takes neither as they are; the module runs from
+// each (the page's first pass).
+TEST_F(Page, TheModuleComesCompressedWhenAsked) {
+  struct Case {
+    const char* steps;
+    const char* module;
+    const char* coding;
+  } cases[] = {
+      {"'frames 5'", "quibbletronix-threads.wasm", "br"},
+      {"not-isolated 'frames 5'", "quibbletronix.wasm", "br"},
+      {"'accept-encoding gzip' 'frames 5'", "quibbletronix-threads.wasm", "gzip"},
+      {"'accept-encoding identity' 'frames 5'", "quibbletronix-threads.wasm", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    PageRun page = Drive("seed=3&frame-ms=16", c.steps);
+    ASSERT_TRUE(page.driven) << page.log;
+    std::vector<std::string> sent = SplitLines(ReadFile(page.dir + "/encodings.txt"));
+    for (const std::string file : {"index.html", "page.js", c.module}) {
+      EXPECT_NE(std::find(sent.begin(), sent.end(), file + " " + c.coding), sent.end()) << file;
+    }
+    // What came over the line against the files' own bytes.
+    const std::string load = ReadFile(page.dir + "/load.txt");
+    const long bytes = std::atol(Field(load, "bytes").c_str()), content = std::atol(Field(load, "content").c_str());
+    ASSERT_GT(content, 500000) << load;
+    if (std::string(c.coding) == "none") {
+      EXPECT_EQ(bytes, content) << load;
+    } else {
+      EXPECT_LT(bytes * 2, content) << load;
+    }
+  }
+}
+
 TEST_F(Page, OnceOpenedThePageLoadsAndPlaysWithTheServerStopped) {
   PageRun page = Drive("seed=3&frame-ms=16&trace",
                        "'frames 5' offline-ready stop-server reload 'key KeyP' 'frames 60' look");
