@@ -252,8 +252,10 @@ try {
       const what = await pressed(rest[0], async keys => {
         // To the active window, as a player's keyboard: an event sent to
         // a window (xdotool key --window) is one the browser disregards.
-        const window = xdotool("search", "--sync", "--onlyvisible", "--pid", String(browser.process().pid))
-          .split("\n")[0];
+        // The browser's window is named by the page's title (its other
+        // ones, as the full screen's notice, are not).
+        const window = xdotool("search", "--sync", "--onlyvisible", "--all", "--pid", String(browser.process().pid),
+                               "--name", `^${await page.title()}`).split("\n")[0];
         xdotool("windowactivate", "--sync", window);
         xdotool("key", keys.map(key => X_KEYS[key] || (key.startsWith("Key") ? key.slice(3).toLowerCase() : key)).join("+"));
       });
