@@ -472,7 +472,8 @@ TEST_F(Page, AfterQTheEndNoticeShowsTheScoreAndPlayAgainStartsANewGame) {
 
 TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
   // Headless Chromium acts on no key sent over the DevTools protocol
-  // (neither reloads on F5 nor opens a tab on Ctrl+T), so what shows that
+  // (neither reloads on F5 nor opens a tab on Ctrl+T; the test in a window,
+  // below, shows F5 and Ctrl+R acted on), so what shows that
   // the browser has its key is that the page left it alone: not taken
   // from the browser (its default not prevented) and not the game's (R's
   // view unchanged). Ctrl with the camera's keys and the game's own keys
