@@ -125,7 +125,8 @@ try {
   if (acceptStep) await page.setExtraHTTPHeaders({ "Accept-Encoding": acceptStep.slice(16) });
   let firstLoad = true;
   page.on("response", response => {
-    if (firstLoad) write("encodings.txt", `${new URL(response.url()).pathname.slice(1)} ${response.headers()["content-encoding"] || "none"}`);
+    const coding = response.headers()["content-encoding"] || "none";
+    if (firstLoad) write("encodings.txt", `${new URL(response.url()).pathname.slice(1)} ${coding}`);
   });
   if (throttleStep) {
     // The page's line, and the service worker's (which fetches for it
