@@ -17,6 +17,7 @@
 
 #include "tests/png_read.h"
 #include "tests/shell_run.h"
+#include "tests/xvfb_fixture.h"
 
 namespace {
 using shell_test::ReadFile;
@@ -105,11 +106,12 @@ class Page : public ::testing::Test {
     std::ofstream(site_ + "/" + name, std::ios::binary) << text;
   }
 
-  // Runs the page with the query (its options) and the driver's steps.
-  PageRun Drive(const std::string& query, const std::string& steps) {
+  // Runs the page with the query (its options) and the driver's steps,
+  // the driver with the environment's `settings` ("DISPLAY=:5") if given.
+  PageRun Drive(const std::string& query, const std::string& steps, const std::string& settings = "") {
     PageRun run;
     run.dir = shell_test::MakeFolder();
-    std::string command = "timeout 200 node '" + kDriver + "' '" + site_ + "' '" + query + "' '" +
+    std::string command = settings + " timeout 200 node '" + kDriver + "' '" + site_ + "' '" + query + "' '" +
                           run.dir + "' " + steps + " > '" + run.dir + "/driver.txt' 2>&1";
     run.driven = std::system(command.c_str()) == 0;
     run.exit_code = ReadFile(run.dir + "/exit-code");
@@ -470,7 +472,8 @@ TEST_F(Page, AfterQTheEndNoticeShowsTheScoreAndPlayAgainStartsANewGame) {
 
 TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
   // Headless Chromium acts on no key sent over the DevTools protocol
-  // (neither reloads on F5 nor opens a tab on Ctrl+T), so what shows that
+  // (neither reloads on F5 nor opens a tab on Ctrl+T; the test in a window,
+  // below, shows F5 and Ctrl+R acted on), so what shows that
   // the browser has its key is that the page left it alone: not taken
   // from the browser (its default not prevented) and not the game's (R's
   // view unchanged). Ctrl with the camera's keys and the game's own keys
@@ -550,6 +553,41 @@ TEST_F(Page, AStoredDemoReplaysTheSameWhateverTheSettings) {
   EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
 }
 
+// Chromium takes br (on http://127.0.0.1 as on https): the page's files
+// come as their brotli copies, to a browser that takes only gzip as the
+// gzip ones, to one that takes neither as they are; the module runs from
+// each (the page's first pass).
+TEST_F(Page, TheModuleComesCompressedWhenAsked) {
+  struct Case {
+    const char* steps;
+    const char* module;
+    const char* coding;
+  } cases[] = {
+      {"'frames 5'", "quibbletronix-threads.wasm", "br"},
+      {"not-isolated 'frames 5'", "quibbletronix.wasm", "br"},
+      {"'accept-encoding gzip' 'frames 5'", "quibbletronix-threads.wasm", "gzip"},
+      {"'accept-encoding identity' 'frames 5'", "quibbletronix-threads.wasm", "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    PageRun page = Drive("seed=3&frame-ms=16", c.steps);
+    ASSERT_TRUE(page.driven) << page.log;
+    std::vector<std::string> sent = SplitLines(ReadFile(page.dir + "/encodings.txt"));
+    for (const std::string file : {"index.html", "page.js", c.module}) {
+      EXPECT_NE(std::find(sent.begin(), sent.end(), file + " " + c.coding), sent.end()) << file;
+    }
+    // What came over the line against the files' own bytes.
+    const std::string load = ReadFile(page.dir + "/load.txt");
+    const long bytes = std::atol(Field(load, "bytes").c_str()), content = std::atol(Field(load, "content").c_str());
+    ASSERT_GT(content, 500000) << load;
+    if (std::string(c.coding) == "none") {
+      EXPECT_EQ(bytes, content) << load;
+    } else {
+      EXPECT_LT(bytes * 2, content) << load;
+    }
+  }
+}
+
 TEST_F(Page, OnceOpenedThePageLoadsAndPlaysWithTheServerStopped) {
   PageRun page = Drive("seed=3&frame-ms=16&trace",
                        "'frames 5' offline-ready stop-server reload 'key KeyP' 'frames 60' look");
@@ -582,6 +620,35 @@ TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
   long differ = 0;
   for (size_t i = 0; i < canvases[0].size(); i++) differ += canvases[0][i] != canvases[1][i];
   EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// In a window of the X server, with its real key events (headless Chromium
+// acts on no key sent over the DevTools protocol, as the browser's own keys
+// are not the page's): F5 and Ctrl+R load the page again by a reload, P is
+// the game's and reloads nothing, F11 gives the window the whole screen.
+TEST_F(Page, InAWindowF5AndCtrlRReloadThePageAndPPlays) {
+  xvfb_test::Display display("1600x1200");
+  SKIP_WITHOUT_DISPLAY(display);
+  xvfb_test::WindowManager manager(display);  // the full screen is the window manager's
+  if (!manager.running()) GTEST_SKIP() << "needs openbox (tools/setup)";
+  PageRun page = Drive("seed=3&frame-ms=16&trace",
+                       "window 'frames 5' 'xkey F5' 'frames 5' 'xkey Control+KeyR' 'frames 5' "
+                       "'xkey KeyP' 'frames 60' 'xkey F11' 'xkey KeyQ' end",
+                       "DISPLAY=" + display.name());
+  ASSERT_TRUE(page.driven) << page.log;
+  EXPECT_EQ(SplitLines(ReadFile(page.dir + "/keys.txt")),
+            (std::vector<std::string>{"F5 reloaded 800x600", "Control+KeyR reloaded 800x600",
+                                      "KeyP taken 800x600", "F11 left 1600x1200", "KeyQ taken 1600x1200"}));
+  // The keys reached the game of the page loaded last: P played, Q ended it.
+  EXPECT_EQ(page.exit_code, "0");
+  std::vector<std::string> pause = Column(page.trace, "pause");
+  ASSERT_GT(pause.size(), 60u);
+  EXPECT_EQ(pause.front(), "1");
+  EXPECT_EQ(pause.back(), "0");
 }
 
 }  // namespace

@@ -29,13 +29,21 @@
 //   pass), "setting KEY VALUE" (a field of the settings panel),
 //   "offline-ready" (until the service worker keeps the page's files),
 //   "stop-server", "cpu S" (the share of a core that the page's renderer
-//   and GPU processes take over S seconds, a JSON line into cpu.txt).
+//   and GPU processes take over S seconds, a JSON line into cpu.txt),
+//   "accept-encoding VALUE" (the codings the browser says it takes, before
+//   the page loads), "window" (Chromium with a window on $DISPLAY, not
+//   headless: the keys of "xkey" are the window system's), "xkey COMBO"
+//   (as "press", but real key events of the X server, by xdotool, to the
+//   browser's window made active; into keys.txt as "press" writes, then
+//   the window's outer size, "F5 reloaded 800x600"; "reloaded" only for
+//   a navigation of type reload).
 // OUTDIR gets load.txt (the bytes and requests of the page's load and
-// the time of its first pass, a JSON line), exit-code, console.txt, trace.txt, demo.txt, screenshot.png, sound.wav,
+// the time of its first pass, a JSON line), encodings.txt (each file of
+// the first load and the coding it came in, "quibbletronix.wasm br"), exit-code, console.txt, trace.txt, demo.txt, screenshot.png, sound.wav,
 // notice.txt (the page's notice), pass-times.json (when each pass ended,
 // in ms) and state.json (window.quibbletronix without the big fields) at
 // the end.
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import readline from "node:readline";
@@ -64,11 +72,17 @@ const [width, height] = viewport ? viewport.split(" ").slice(1).map(Number) : [8
 const canvasStep = steps.find(step => step.startsWith("canvas "));
 const throttleStep = steps.find(step => step.startsWith("throttle "));
 const touch = steps.includes("touch");
+const windowed = steps.includes("window");
+const acceptStep = steps.find(step => step.startsWith("accept-encoding "));
 const write = (name, text) => fs.appendFileSync(path.join(out, name), text + "\n");
+const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
+// The X key names of the page's modifiers; a letter's is its small letter.
+const X_KEYS = { Control: "ctrl", Shift: "shift", Alt: "alt", Meta: "super" };
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
+  headless: !windowed,
+  defaultViewport: windowed ? null : undefined,  // a window's page is as large as the window
   args: ["--no-sandbox", "--disable-gpu", `--window-size=${width},${height}`],
 });
 // The share of a core that the browser's renderer and GPU processes took
@@ -106,8 +120,14 @@ async function cpuShare(browserPid, seconds) {
 let code = 0;
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
+  if (!windowed) await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
   const cdp = await page.createCDPSession();
+  if (acceptStep) await page.setExtraHTTPHeaders({ "Accept-Encoding": acceptStep.slice(16) });
+  let firstLoad = true;
+  page.on("response", response => {
+    const coding = response.headers()["content-encoding"] || "none";
+    if (firstLoad) write("encodings.txt", `${new URL(response.url()).pathname.slice(1)} ${coding}`);
+  });
   if (throttleStep) {
     // The page's line, and the service worker's (which fetches for it
     // once it is there).
@@ -145,6 +165,7 @@ try {
     { timeout: 60000 });
   await page.goto(url);
   await started();
+  firstLoad = false;
   // What came over the line, from the page's own timings (bytes: the
   // bodies as sent, compressed or not; content: the files' own bytes).
   write("load.txt", JSON.stringify(await page.evaluate(() => {
@@ -156,6 +177,26 @@ try {
   const middle = async () => {
     const box = await (await page.$("#screen")).boundingBox();
     return [box.x + box.width / 2, box.y + box.height / 2];
+  };
+  // The keys of COMBO ("Control+KeyR") sent by `send`: "taken" or "left"
+  // as the page took them from the browser or not, "reloaded" when the
+  // page was loaded again by a reload (once its first pass is there).
+  const pressed = async (combo, send) => {
+    await page.evaluate(() => {
+      window.qtxBefore = true;
+      window.addEventListener("keydown", event => { window.qtxTaken = event.defaultPrevented; });
+    });
+    await send(combo.split("+"));
+    await new Promise(resolve => setTimeout(resolve, 1500));
+    try {
+      const what = await page.evaluate(() => window.qtxBefore ? (window.qtxTaken ? "taken" : "left") : "again");
+      if (what !== "again") return what;
+    } catch (error) {
+      // the page went while it was asked
+    }
+    await started();
+    const type = await page.evaluate(() => performance.getEntriesByType("navigation")[0].type);
+    return type === "reload" ? "reloaded" : `loaded by ${type}`;
   };
   let pointer = null;  // where the mouse is, once it has moved
   for (const step of steps) {
@@ -172,7 +213,7 @@ try {
       }
       await touchAt("touchEnd", []);
     };
-    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle"].includes(verb)) {
+    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle", "window", "accept-encoding"].includes(verb)) {
       continue;
     } else if (verb === "tap") {
       const [x, y] = await middle();
@@ -204,22 +245,23 @@ try {
                  text: document.body.innerText };
       })));
     } else if (verb === "press") {
-      await page.evaluate(() => {
-        window.qtxBefore = true;
-        window.addEventListener("keydown", event => { window.qtxTaken = event.defaultPrevented; });
+      write("keys.txt", `${rest[0]} ${await pressed(rest[0], async keys => {
+        for (const key of keys) await page.keyboard.down(key);
+        for (const key of keys.reverse()) await page.keyboard.up(key);
+      })}`);
+    } else if (verb === "xkey") {
+      const what = await pressed(rest[0], async keys => {
+        // To the active window, as a player's keyboard: an event sent to
+        // a window (xdotool key --window) is one the browser disregards.
+        // The browser's window is named by the page's title (its other
+        // ones, as the full screen's notice, are not).
+        const window = xdotool("search", "--sync", "--onlyvisible", "--all", "--pid", String(browser.process().pid),
+                               "--name", `^${await page.title()}`).split("\n")[0];
+        xdotool("windowactivate", "--sync", window);
+        xdotool("key", keys.map(key => X_KEYS[key] || (key.startsWith("Key") ? key.slice(3).toLowerCase() : key)).join("+"));
       });
-      const keys = rest[0].split("+");
-      for (const key of keys) await page.keyboard.down(key);
-      for (const key of keys.reverse()) await page.keyboard.up(key);
-      await new Promise(resolve => setTimeout(resolve, 1500));
-      let what;
-      try {
-        what = await page.evaluate(() => window.qtxBefore ? (window.qtxTaken ? "taken" : "left") : "reloaded");
-      } catch (error) {
-        what = "reloaded";  // the page went while it was asked
-      }
-      write("keys.txt", `${rest[0]} ${what}`);
-      if (what === "reloaded") await started();
+      const size = await page.evaluate(() => `${window.outerWidth}x${window.outerHeight}`);
+      write("keys.txt", `${rest[0]} ${what} ${size}`);
     } else if (verb === "reload") {
       await page.reload();
       await started();

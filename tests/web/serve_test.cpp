@@ -169,37 +169,56 @@ std::string Body(const std::string& reply) {
   return at == std::string::npos ? "" : reply.substr(at + 4);
 }
 
-TEST_F(WebServe, AFileGoesAsItsGzipCopyToABrowserThatTakesItAndAgainOnlyWhenChanged) {
-  std::ofstream(site_ + "/page.js.gz") << "the gzip copy of /page.js";
+TEST_F(WebServe, AFileGoesAsTheCopyTheBrowserTakesBestAndAgainOnlyWhenChanged) {
+  const std::string copy_of[] = {"the text of ", "the gzip copy of ", "the brotli copy of "};
+  std::ofstream(site_ + "/page.js.gz") << copy_of[1] << "/page.js";
+  std::ofstream(site_ + "/page.js.br") << copy_of[2] << "/page.js";
+  std::ofstream(site_ + "/index.html.gz") << copy_of[1] << "/index.html";
   // A copy older than its file is not its copy any more.
+  std::ofstream(site_ + "/index.html.br") << "an old copy of /index.html";
   std::ofstream(site_ + "/beside.txt.gz") << "an old copy of /beside.txt";
+  std::ofstream(site_ + "/beside.txt.br") << "an old copy of /beside.txt";
   timespec old_times[2] = {{1000000, 0}, {1000000, 0}};
-  ASSERT_EQ(utimensat(AT_FDCWD, (site_ + "/beside.txt.gz").c_str(), old_times, 0), 0);
+  for (const char* old : {"/index.html.br", "/beside.txt.gz", "/beside.txt.br"})
+    ASSERT_EQ(utimensat(AT_FDCWD, (site_ + old).c_str(), old_times, 0), 0) << old;
+  enum Sent { kFile, kGzip, kBrotli };  // what is sent, as copy_of
   struct Case {
     const char* path;
     const char* accept;  // the Accept-Encoding line, or none
-    const char* body;
+    Sent sent;
   } cases[] = {
-      {"/page.js", "Accept-Encoding: gzip, deflate, br\r\n", "the gzip copy of /page.js"},
-      {"/page.js", "Accept-Encoding: br;q=1.0, GZIP;q=0.5\r\n", "the gzip copy of /page.js"},
-      {"/page.js", "", "the text of /page.js"},
-      {"/page.js", "Accept-Encoding: br\r\n", "the text of /page.js"},
-      {"/page.js", "Accept-Encoding: gzip;q=0\r\n", "the text of /page.js"},
-      {"/beside.txt", "Accept-Encoding: gzip\r\n", "the text of /beside.txt"},  // an old copy
-      {"/data/0.pcx", "Accept-Encoding: gzip\r\n", "the text of /data/0.pcx"},  // no copy
-      {"/page.js", "Accept-Encoding: gzip;q=0.000, *\r\n", "the text of /page.js"},
-      {"/page.js", "Accept-Encoding: *\r\n", "the gzip copy of /page.js"},
+      {"/page.js", "Accept-Encoding: br\r\n", kBrotli},
+      {"/page.js", "Accept-Encoding: gzip\r\n", kGzip},
+      {"/page.js", "Accept-Encoding: gzip, br\r\n", kBrotli},  // the same weight: the smaller
+      {"/page.js", "Accept-Encoding: gzip, deflate, br\r\n", kBrotli},
+      {"/page.js", "Accept-Encoding: br;q=0, gzip\r\n", kGzip},
+      {"/page.js", "Accept-Encoding: br;q=0.5, gzip\r\n", kGzip},
+      {"/page.js", "Accept-Encoding: br;q=1.0, GZIP;q=0.5\r\n", kBrotli},
+      {"/page.js", "Accept-Encoding: br ; q=bad, gzip\r\n", kGzip},
+      {"/page.js", "Accept-Encoding: identity\r\n", kFile},
+      {"/page.js", "", kFile},
+      {"/page.js", "Accept-Encoding: gzip;q=0\r\n", kFile},
+      {"/page.js", "Accept-Encoding: *\r\n", kBrotli},
+      {"/page.js", "Accept-Encoding: br;q=0, *\r\n", kGzip},
+      {"/page.js", "Accept-Encoding: gzip;q=0.000, br;q=0, *\r\n", kFile},
+      {"/index.html", "Accept-Encoding: gzip, br\r\n", kGzip},  // an old .br
+      {"/index.html", "Accept-Encoding: br\r\n", kFile},
+      {"/beside.txt", "Accept-Encoding: gzip, br\r\n", kFile},  // old copies
+      {"/data/0.pcx", "Accept-Encoding: gzip, br\r\n", kFile},  // no copy
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " " + c.accept);
     std::string reply = Fetch(c.path, c.accept);
     EXPECT_EQ(reply.compare(0, 12, "HTTP/1.0 200"), 0) << reply;
-    EXPECT_EQ(Body(reply), c.body);
-    bool copy = std::string(c.body).find("gzip") != std::string::npos;
-    EXPECT_EQ(Header(reply, "Content-Encoding"), copy ? "gzip" : "");
-    EXPECT_EQ(Header(reply, "Content-Length"), std::to_string(std::string(c.body).size()));
+    const std::string body = copy_of[c.sent] + c.path;
+    EXPECT_EQ(Body(reply), body);
+    const char* const coding[] = {"", "gzip", "br"};
+    EXPECT_EQ(Header(reply, "Content-Encoding"), coding[c.sent]);
+    EXPECT_EQ(Header(reply, "Content-Length"), std::to_string(body.size()));
     // The copy is the file's type, and the reply differs by the codings taken.
-    if (std::string(c.path) == "/page.js") EXPECT_EQ(Header(reply, "Content-type"), "text/javascript");
+    if (std::string(c.path) == "/page.js") {
+      EXPECT_EQ(Header(reply, "Content-type"), "text/javascript");
+    }
     EXPECT_EQ(Header(reply, "Vary"), "Accept-Encoding");
     EXPECT_EQ(Header(reply, "Cache-Control"), "no-cache");
   }
