@@ -231,6 +231,13 @@
     }
   }
 
+  // A game that ends while it waits for the browser (in a pass resumed from
+  // an animation frame) ends by the module's exit thrown to the top, after
+  // onExit has told the page: the game's end, not an error of the page.
+  const isExit = thrown => thrown && thrown.name === "ExitStatus";
+  window.addEventListener("unhandledrejection", event => { if (isExit(event.reason)) event.preventDefault(); });
+  window.addEventListener("error", event => { if (isExit(event.error)) event.preventDefault(); });
+
   async function play(games) {
     state = { ended: false, frame: 0, games };
     window.quibbletronix = state;
@@ -286,7 +293,7 @@
     try {
       game.callMain(args);
     } catch (error) {
-      if (!(error && error.name === "ExitStatus")) { errors.push(String(error)); finish(1); }
+      if (!isExit(error)) { errors.push(String(error)); finish(1); }
     }
   }
 

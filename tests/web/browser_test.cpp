@@ -468,6 +468,10 @@ TEST_F(Page, AfterQTheEndNoticeShowsTheScoreAndPlayAgainStartsANewGame) {
   EXPECT_GE(frame, 20);
   EXPECT_LT(frame, 600) << "the new game's frames did not start again";
   EXPECT_NE(page.state.find("\"games\":2"), std::string::npos) << page.state;
+  // The game's end is no error of the page (the module's exit, thrown from
+  // a pass the browser resumed, is the page's to take).
+  EXPECT_EQ(ReadFile(page.dir + "/page-log.txt").find("error:"), std::string::npos)
+      << ReadFile(page.dir + "/page-log.txt");
 }
 
 TEST_F(Page, TheBrowsersKeysStayTheBrowsersAndCtrlStillSlowsTheCamera) {
