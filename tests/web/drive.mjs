@@ -29,7 +29,9 @@
 //   pass), "setting KEY VALUE" (a field of the settings panel),
 //   "offline-ready" (until the service worker keeps the page's files),
 //   "stop-server", "cpu S" (the share of a core that the page's renderer
-//   and GPU processes take over S seconds, a JSON line into cpu.txt),
+//   and GPU processes take over S seconds, and each of their threads by
+//   name, a JSON line into cpu.txt), "page NAME" (the site's page NAME
+//   instead of the game's),
 //   "accept-encoding VALUE" (the codings the browser says it takes, before
 //   the page loads), "window" (Chromium with a window on $DISPLAY, not
 //   headless: the keys of "xkey" are the window system's), "xkey COMBO"
@@ -65,7 +67,9 @@ const address = await new Promise((resolve, reject) => {
   readline.createInterface({ input: server.stdout }).once("line", resolve);
   server.once("exit", code => reject(new Error(`web-serve ended with ${code}`)));
 });
-const url = `${address}?${query}`;
+// "page NAME": another page of the site than the game's.
+const pageStep = steps.find(step => step.startsWith("page "));
+const url = `${pageStep ? address.replace(/[^/]*$/, pageStep.slice(5)) : address}?${query}`;
 const viewport = steps.find(step => step.startsWith("viewport "));
 const [width, height] = viewport ? viewport.split(" ").slice(1).map(Number) : [800, 600];
 
@@ -96,23 +100,37 @@ async function cpuShare(browserPid, seconds) {
       try {
         const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
         const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-        parents[pid] = { parent: fields[1], time: Number(fields[11]) + Number(fields[12]),
+        // Each thread's time, by its id and name ("main" for the process's
+        // own): where in the browser the time goes.
+        const threads = {};
+        for (const tid of fs.readdirSync(`/proc/${pid}/task`)) {
+          const task = fs.readFileSync(`/proc/${pid}/task/${tid}/stat`, "utf8");
+          const name = tid === pid ? "main" : task.slice(task.indexOf("(") + 1, task.lastIndexOf(")"));
+          const taskFields = task.slice(task.lastIndexOf(")") + 2).split(" ");
+          threads[`${tid} ${name}`] = Number(taskFields[11]) + Number(taskFields[12]);
+        }
+        parents[pid] = { parent: fields[1], time: Number(fields[11]) + Number(fields[12]), threads,
                          line: fs.readFileSync(`/proc/${pid}/cmdline`, "utf8") };
       } catch (error) { /* gone */ }
     }
     const ours = pid => pid && (pid === String(browserPid) || (parents[pid] && ours(parents[pid].parent)));
     for (const [pid, p] of Object.entries(parents)) {
       const kind = /--type=renderer/.test(p.line) ? "renderer" : /--type=gpu-process/.test(p.line) ? "gpu" : null;
-      if (kind && ours(pid)) found[pid] = { kind, time: p.time };
+      if (kind && ours(pid)) found[pid] = { kind, time: p.time, threads: p.threads };
     }
     return found;
   };
   const before = processes();
   await new Promise(resolve => setTimeout(resolve, seconds * 1000));
   const after = processes();
-  const share = { renderer: 0, gpu: 0 };
+  const share = { renderer: 0, gpu: 0, threads: {} };
   for (const [pid, p] of Object.entries(after)) {
     share[p.kind] += (p.time - (before[pid] ? before[pid].time : 0)) / tick / seconds;
+    for (const [thread, time] of Object.entries(p.threads)) {
+      const taken = time - (before[pid] && before[pid].threads[thread] || 0);
+      const name = `${p.kind} ${thread.replace(/^[0-9]+ /, "")}`;  // threads of one name summed
+      if (taken > 0) share.threads[name] = (share.threads[name] || 0) + taken / tick / seconds;
+    }
   }
   return share;
 }
@@ -213,7 +231,7 @@ try {
       }
       await touchAt("touchEnd", []);
     };
-    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle", "window", "accept-encoding"].includes(verb)) {
+    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle", "window", "accept-encoding", "page"].includes(verb)) {
       continue;
     } else if (verb === "tap") {
       const [x, y] = await middle();
@@ -335,7 +353,10 @@ try {
   if (state.screenshot) {
     fs.writeFileSync(path.join(out, "screenshot.png"), Buffer.from(state.screenshot.split(",")[1], "base64"));
   }
-  const notice = await page.evaluate(() => document.getElementById("notice").hidden ? "" : document.getElementById("notice-text").textContent);
+  const notice = await page.evaluate(() => {
+    const shown = document.getElementById("notice");
+    return !shown || shown.hidden ? "" : document.getElementById("notice-text").textContent;
+  });
   fs.writeFileSync(path.join(out, "notice.txt"), notice);
   fs.writeFileSync(path.join(out, "pass-times.json"),
                    JSON.stringify(await page.evaluate(() => window.quibbletronixPassTimes)));
