@@ -626,10 +626,6 @@ TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
   EXPECT_EQ(differ, 0);
 }
 
-}  // namespace
-
-namespace {
-
 // In a window of the X server, with its real key events (headless Chromium
 // acts on no key sent over the DevTools protocol, as the browser's own keys
 // are not the page's): F5 and Ctrl+R load the page again by a reload, P is
