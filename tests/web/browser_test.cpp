@@ -626,6 +626,40 @@ TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
   EXPECT_EQ(differ, 0);
 }
 
+// The page in another browser's engine: Firefox ESR (over WebDriver BiDi)
+// replays the stored demo in both modules to its trace and last frame, and
+// a player's game goes from the words before the first click to the end
+// notice and the next game.
+TEST_F(Page, InFirefoxAStoredDemoReplaysAndAGameGoesFromTheFirstClickToPlayAgain) {
+  if (!Exists("/usr/bin/firefox-esr")) GTEST_SKIP() << "no firefox-esr (tools/setup)";
+  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
+  AddFile("headless.txt", ReadFile(demo + ".txt"));
+  for (const char* steps : {"firefox end", "firefox not-isolated end"}) {
+    SCOPED_TRACE(steps);
+    PageRun page = Drive("headless&input=headless.txt&trace&screenshot", steps);
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, "0");
+    EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
+    ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
+  }
+  PageRun page = Drive("seed=3&frame-ms=16",
+                       "firefox 'frames 5' look click 'wait 300' look 'key KeyP' 'key KeyC' 'frames 300' "
+                       "'key KeyQ' 'wait 500' look play-again 'frames 20' look");
+  ASSERT_TRUE(page.driven) << page.log;
+  std::vector<std::string> looks = SplitLines(ReadFile(page.dir + "/look.txt"));
+  ASSERT_EQ(looks.size(), 4u);
+  for (const char* words : {"Click to play", "plays and pauses", "Settings"}) {
+    EXPECT_NE(looks[0].find(words), std::string::npos) << words << " in " << looks[0];
+  }
+  EXPECT_EQ(Field(looks[0], "clickToPlay"), "true");
+  EXPECT_EQ(Field(looks[1], "clickToPlay"), "false");
+  EXPECT_EQ(Field(looks[1], "lock"), "\"screen\"");
+  EXPECT_EQ(Field(looks[2], "end"), "true") << looks[2];
+  EXPECT_NE(looks[2].find("Game over"), std::string::npos);
+  EXPECT_EQ(Field(looks[3], "end"), "false") << looks[3];
+  EXPECT_GE(std::atoi(Field(looks[3], "frame").c_str()), 20);
+}
+
 // In a window of the X server, with its real key events (headless Chromium
 // acts on no key sent over the DevTools protocol, as the browser's own keys
 // are not the page's): F5 and Ctrl+R load the page again by a reload, P is

@@ -1,4 +1,5 @@
 // Runs the page in headless Chromium (Debian's) over the DevTools protocol
+// (or in Firefox ESR over WebDriver BiDi)
 // and writes what it showed and told into a folder, for the browser tests
 // and the browser row of bench/run.
 //
@@ -31,7 +32,7 @@
 //   "stop-server", "cpu S" (the share of a core that the page's renderer
 //   and GPU processes take over S seconds, and each of their threads by
 //   name, a JSON line into cpu.txt), "page NAME" (the site's page NAME
-//   instead of the game's),
+//   instead of the game's), "firefox" (Firefox ESR in place of Chromium),
 //   "accept-encoding VALUE" (the codings the browser says it takes, before
 //   the page loads), "window" (Chromium with a window on $DISPLAY, not
 //   headless: the keys of "xkey" are the window system's), "xkey COMBO"
@@ -83,7 +84,15 @@ const xdotool = (...args) => execFileSync("xdotool", args, { encoding: "utf8", s
 // The X key names of the page's modifiers; a letter's is its small letter.
 const X_KEYS = { Control: "ctrl", Shift: "shift", Alt: "alt", Meta: "super" };
 
-const browser = await puppeteer.launch({
+// "firefox": Debian's Firefox ESR over WebDriver BiDi in place of
+// Chromium; the steps that need Chromium's own protocol (touch, throttle,
+// profile, cpu, window) are Chromium's only.
+const firefox = steps.includes("firefox");
+const browser = await puppeteer.launch(firefox ? {
+  browser: "firefox",
+  executablePath: process.env.FIREFOX || "/usr/bin/firefox-esr",
+  headless: true,
+} : {
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   headless: !windowed,
   defaultViewport: windowed ? null : undefined,  // a window's page is as large as the window
@@ -138,8 +147,9 @@ async function cpuShare(browserPid, seconds) {
 let code = 0;
 try {
   const page = await browser.newPage();
-  if (!windowed) await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
-  const cdp = await page.createCDPSession();
+  if (firefox) await page.setViewport({ width, height });
+  else if (!windowed) await page.setViewport({ width, height, hasTouch: touch, isMobile: false });
+  const cdp = firefox ? null : await page.createCDPSession();
   if (acceptStep) await page.setExtraHTTPHeaders({ "Accept-Encoding": acceptStep.slice(16) });
   let firstLoad = true;
   page.on("response", response => {
@@ -231,7 +241,8 @@ try {
       }
       await touchAt("touchEnd", []);
     };
-    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle", "window", "accept-encoding", "page"].includes(verb)) {
+    if (["viewport", "not-isolated", "profile", "canvas", "touch", "throttle", "window", "accept-encoding", "page",
+         "firefox"].includes(verb)) {
       continue;
     } else if (verb === "tap") {
       const [x, y] = await middle();
