@@ -156,15 +156,18 @@ TEST_F(WineWindow, ABusyBoardIsToldInAMessageBox) {
   // Wine starts slowly on a busy machine: the game's window comes first,
   // within FindWindow's half minute, and the box follows it.
   ASSERT_FALSE(game.FindWindow().empty()) << "no window titled Quibbletronix";
-  std::string windows;
-  for (int i = 0; i < 300; i++, xvfb_test::Wait(100)) {
+  // A window may be named before it can be taken (or be gone again as
+  // Wine makes the box): the second window of the name, once it is taken.
+  std::string windows, box;
+  Shot shown;
+  for (int i = 0; i < 300 && !shown.ok(); i++, xvfb_test::Wait(100)) {
     x.Run("xdotool search --name '^Quibbletronix$'", &windows);
-    if (std::count(windows.begin(), windows.end(), '\n') == 2) break;
+    if (std::count(windows.begin(), windows.end(), '\n') != 2) continue;
+    const size_t second = windows.find('\n') + 1;
+    box = windows.substr(second, windows.size() - 1 - second);
+    shown = xvfb_test::Screenshot(x, box, game.dir() + "/box.ppm");
   }
   ASSERT_EQ(std::count(windows.begin(), windows.end(), '\n'), 2) << "no message box";
-  const size_t second = windows.find('\n') + 1;
-  const std::string box = windows.substr(second, windows.size() - 1 - second);
-  Shot shown = xvfb_test::Screenshot(x, box, game.dir() + "/box.ppm");
   EXPECT_TRUE(shown.ok());
   EXPECT_LT(shown.width, 640) << "the box, not the game's window";
   x.Protocol("focus " + box);
