@@ -126,6 +126,22 @@ class Page : public ::testing::Test {
     return run;
   }
 
+  // The stored native demo replays to its trace and last frame in both
+  // modules, with threads (the isolated page) and without; `browser`: the
+  // driver's steps of the browser ("firefox "), Chromium's when empty.
+  void ExpectTheStoredDemoInBothModules(const std::string& browser) {
+    const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
+    AddFile("headless.txt", ReadFile(demo + ".txt"));
+    for (const char* steps : {"end", "not-isolated end"}) {
+      SCOPED_TRACE(browser + steps);
+      PageRun page = Drive("headless&input=headless.txt&trace&screenshot", browser + steps);
+      ASSERT_TRUE(page.driven) << page.log;
+      EXPECT_EQ(page.exit_code, "0");
+      EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
+      ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
+    }
+  }
+
   // Runs the native program headless in a folder of its own with the
   // options; the folder is kept until the test ends.
   std::string Native(const std::string& options, const std::string& input = "") {
@@ -269,19 +285,7 @@ TEST_F(Page, OShowsTheConsole) {
   EXPECT_NE(page.console.find("ugh: 1\n"), std::string::npos) << page.console.substr(0, 300);
 }
 
-TEST_F(Page, AStoredNativeDemoReplaysToItsTraceAndLastFrame) {
-  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
-  AddFile("headless.txt", ReadFile(demo + ".txt"));
-  // In both modules: with threads (the isolated page) and without.
-  for (const char* steps : {"end", "not-isolated end"}) {
-    SCOPED_TRACE(steps);
-    PageRun page = Drive("headless&input=headless.txt&trace&screenshot", steps);
-    ASSERT_TRUE(page.driven) << page.log;
-    EXPECT_EQ(page.exit_code, "0");
-    EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
-    ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
-  }
-}
+TEST_F(Page, AStoredNativeDemoReplaysToItsTraceAndLastFrame) { ExpectTheStoredDemoInBothModules(""); }
 
 // A whole number field of the state's JSON ("drawingThreads":4), or -1.
 int StateNumber(const std::string& state, const std::string& field) {
@@ -632,16 +636,7 @@ TEST_F(Page, OnlyTheChangedRectanglesOnTheCanvasMakeTheWholePicture) {
 // notice and the next game.
 TEST_F(Page, InFirefoxAStoredDemoReplaysAndAGameGoesFromTheFirstClickToPlayAgain) {
   if (!Exists("/usr/bin/firefox-esr")) GTEST_SKIP() << "no firefox-esr (tools/setup)";
-  const std::string demo = QTX_SOURCE_DIR "/tests/demos/headless";
-  AddFile("headless.txt", ReadFile(demo + ".txt"));
-  for (const char* steps : {"firefox end", "firefox not-isolated end"}) {
-    SCOPED_TRACE(steps);
-    PageRun page = Drive("headless&input=headless.txt&trace&screenshot", steps);
-    ASSERT_TRUE(page.driven) << page.log;
-    EXPECT_EQ(page.exit_code, "0");
-    EXPECT_TRUE(page.trace == ReadFile(demo + ".tsv")) << "the trace differs";
-    ExpectSamePicture(page.dir + "/screenshot.png", demo + ".png");
-  }
+  ExpectTheStoredDemoInBothModules("firefox ");
   PageRun page = Drive("seed=3&frame-ms=16",
                        "firefox 'frames 5' look click 'wait 300' look 'key KeyP' 'key KeyC' 'frames 300' "
                        "'key KeyQ' 'wait 500' look play-again 'frames 20' look");
