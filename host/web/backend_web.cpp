@@ -81,7 +81,7 @@ void ClientSize(int& width, int& height) {
 // be scaled, in a canvas of its own), made again only when the size
 // changes: a pass makes no new buffer.
 EM_JS(void, qtx_show, (const uint8_t* rgba, int width, int height, int x, int y, int w, int h,
-                       int background, const int* rects, int count), {
+                       int background, const DisplayRect* rects, int count), {
   const canvas = document.querySelector("#screen");
   const page = Module.qtxShown || (Module.qtxShown = { context: canvas.getContext("2d", { alpha: false }) });
   if (!page.image || page.image.width !== width || page.image.height !== height) {
@@ -354,15 +354,14 @@ void ShowChanged(const uint32_t* top_row, int width, int height, ptrdiff_t pitch
     return;
   }
   g_rgba.resize(static_cast<size_t>(width) * height);
-  static std::vector<int> rects;
-  rects.clear();
   for (int i = 0; i < count; i++) {
     const DisplayRect& r = changed[i];
     ToRgbaRect(top_row, width, pitch, r.x, r.y, r.w, r.h, g_rgba.data());
-    rects.insert(rects.end(), {r.x, r.y, r.w, r.h});
   }
+  // The page reads the rectangles where they are, four ints each.
+  static_assert(sizeof(DisplayRect) == 4 * sizeof(int), "a rectangle is four ints");
   qtx_show(reinterpret_cast<const uint8_t*>(g_rgba.data()), width, height, place.x, place.y,
-           place.w, place.h, 0, rects.data(), count);
+           place.w, place.h, 0, changed, count);
 }
 
 // Milliseconds of the page's clock at a time point of the pass clock.

@@ -73,6 +73,10 @@
   // the loading bar as they come; a file for input= (as large as the
   // reader takes) is taken whole, in one buffer.
   const namesFolder = address => new URL(address).pathname.endsWith("/");
+  // A reply's body, counted on the loading bar as it comes.
+  const countedBody = response => response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) { loaded += chunk.length; showLoaded(); controller.enqueue(chunk); },
+  }));
   async function fetchFile(path, counted = false) {
     const address = new URL(path, location.href);
     if (address.origin !== location.origin) throw new Error(`${path}: not beside the page`);
@@ -80,31 +84,15 @@
     const response = await fetch(address);
     if (response.redirected && namesFolder(response.url)) return null;
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
-    if (!counted || !response.body) return new Uint8Array(await response.arrayBuffer());
-    const parts = [];
-    let length = 0;
-    for (const reader = response.body.getReader(); ;) {
-      const { done, value } = await reader.read();
-      if (done) break;
-      parts.push(value);
-      length += value.length;
-      loaded += value.length;
-      showLoaded();
-    }
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const part of parts) { bytes.set(part, at); at += part.length; }
-    return bytes;
+    const whole = counted && response.body ? new Response(countedBody(response)) : response;
+    return new Uint8Array(await whole.arrayBuffer());
   }
   // The module, compiled by the browser while its bytes come, once: each
   // game of the page is a new instance of it.
   async function fetchCompiled(path) {
     const response = await fetch(new URL(path, location.href));
     if (!response.ok) throw new Error(`${path}: ${response.status} ${response.statusText}`);
-    const counted = response.body.pipeThrough(new TransformStream({
-      transform(chunk, controller) { loaded += chunk.length; showLoaded(); controller.enqueue(chunk); },
-    }));
-    const wasm = new Response(counted, { headers: { "Content-Type": "application/wasm" } });
+    const wasm = new Response(countedBody(response), { headers: { "Content-Type": "application/wasm" } });
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(wasm)
                                         : WebAssembly.compile(await wasm.arrayBuffer());
   }

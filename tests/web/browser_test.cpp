@@ -126,6 +126,14 @@ class Page : public ::testing::Test {
     return run;
   }
 
+  // The run was driven to its end, ended with `code`, and its notice on
+  // the page says `message`.
+  static void ExpectTheEndAndNotice(const PageRun& page, const char* code, const std::string& message) {
+    ASSERT_TRUE(page.driven) << page.log;
+    EXPECT_EQ(page.exit_code, code);
+    EXPECT_NE(page.notice.find(message), std::string::npos) << page.notice;
+  }
+
   // The stored native demo replays to its trace and last frame in both
   // modules, with threads (the isolated page) and without; `browser`: the
   // driver's steps of the browser ("firefox "), Chromium's when empty.
@@ -321,20 +329,13 @@ TEST_F(Page, FourDrawingThreadsInAnIsolatedPageDrawTheOneThreadPicture) {
 
 TEST_F(Page, AMessageBoxIsANoticeOnThePage) {
   // No board: the game says so in a message box, and goes on without its display.
-  PageRun page = Drive("seed=3&boards=0&frames=30", "end");
-  ASSERT_TRUE(page.driven) << page.log;
-  EXPECT_EQ(page.exit_code, "0");
-  EXPECT_NE(page.notice.find("Try this again when you have a"), std::string::npos) << page.notice;
+  ExpectTheEndAndNotice(Drive("seed=3&boards=0&frames=30", "end"), "0", "Try this again when you have a");
 }
 
 TEST_F(Page, AFileThePageNeedsIsNamedWhenMissing) {
   ASSERT_EQ(unlink((site_ + "/data").c_str()), 0);
-  PageRun page = Drive("seed=3", "end");
-  ASSERT_TRUE(page.driven) << page.log;
-  EXPECT_EQ(page.exit_code, "1");
-  EXPECT_NE(page.notice.find("The page is missing a file of the game: data/0.pcx: 404"),
-            std::string::npos)
-      << page.notice;
+  ExpectTheEndAndNotice(Drive("seed=3", "end"), "1",
+                        "The page is missing a file of the game: data/0.pcx: 404");
 }
 
 TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
@@ -354,10 +355,7 @@ TEST_F(Page, ABadOptionShowsItsMessageAndEndsWithCode2) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query);
-    PageRun page = Drive(c.query, "end");
-    ASSERT_TRUE(page.driven) << page.log;
-    EXPECT_EQ(page.exit_code, "2");
-    EXPECT_NE(page.notice.find(c.message), std::string::npos) << page.notice;
+    ExpectTheEndAndNotice(Drive(c.query, "end"), "2", c.message);
   }
 }
 
@@ -381,12 +379,8 @@ TEST_F(Page, AScriptAsLargeAsTheReaderTakesPlaysAndOneByteMoreIsRefused) {
   ASSERT_TRUE(page.driven) << page.log;
   EXPECT_EQ(page.exit_code, "0") << page.notice;
   EXPECT_TRUE(page.trace == ReadFile(native + "/t.tsv")) << "the trace differs";
-  page = Drive("headless&seed=3&frames=30&input=over.txt", "end");
-  ASSERT_TRUE(page.driven) << page.log;
-  EXPECT_EQ(page.exit_code, "2");
-  EXPECT_NE(page.notice.find("\"over.txt\": it is larger than the 268435456 bytes it may have"),
-            std::string::npos)
-      << page.notice;
+  ExpectTheEndAndNotice(Drive("headless&seed=3&frames=30&input=over.txt", "end"), "2",
+                        "\"over.txt\": it is larger than the 268435456 bytes it may have");
 }
 
 // The page's sound: its audio context is made at the first click or key

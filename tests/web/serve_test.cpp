@@ -102,12 +102,7 @@ class WebServe : public ::testing::Test {
   // (a client it dropped may still hold its place for a moment).
   int Get(const std::string& path) {
     for (int tries = 0; tries < 100; tries++) {
-      int fd = Connect();
-      if (fd < 0) return -1;
-      std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-      send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-      std::string reply = ReadToEnd(fd);
-      close(fd);
+      std::string reply = Fetch(path, "");
       int status = reply.compare(0, 9, "HTTP/1.0 ") == 0 ? std::atoi(reply.c_str() + 9) : -1;
       if (status != 503) return status;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
