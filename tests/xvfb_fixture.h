@@ -284,6 +284,25 @@ class Game {
     }
     return "";
   }
+  // The game's window once it shows, given the focus as a window manager
+  // gives it when it maps a window; empty, and the test failed, when the
+  // game did not start, its window did not show or took no focus.
+  std::string FocusedWindow() const {
+    if (!started()) {
+      ADD_FAILURE() << "the game did not start";
+      return "";
+    }
+    const std::string window = FindWindow();
+    if (window.empty()) {
+      ADD_FAILURE() << "no window titled \"Quibbletronix\"\n" << Errors();
+      return "";
+    }
+    if (display_.Protocol("focus " + window) != 0) {
+      ADD_FAILURE() << "the focus could not be given to the window " << window;
+      return "";
+    }
+    return window;
+  }
   // Waits up to twenty seconds for the game to end: its exit code, or -1
   // (killed then) when it does not end or ends by a signal.
   int WaitForExit() {

@@ -80,10 +80,8 @@ TEST(PickUpWindow, ThePausedStartShowsTheHintOverThePictureAndNotInTheFrame) {
   SKIP_WITHOUT_DISPLAY(d);
   DisplayLibrariesMayLeak quiet;
   Game game(d, {"--frames", "100000", "--frame-ms", "16", "--screenshot", "last.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // Paused, the picture stands still: two shots alike are the start.
   Shot before, now;
   for (int i = 0; i < 40; i++, Wait(250)) {
@@ -119,10 +117,8 @@ TEST(PickUpWindow, F1ShowsTheKeysAndTakesThemAway) {
   SKIP_WITHOUT_DISPLAY(d);
   DisplayLibrariesMayLeak quiet;
   Game game(d, {"--frames", "100000", "--frame-ms", "16", "--record", "demo.txt"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   auto shot_when = [&](const char* name, auto test) {
     return ScreenshotWhen(d, window, game.dir() + "/" + name, test);
   };
@@ -207,10 +203,8 @@ TEST_P(LookingAway, TheGamePausesUnlessTheSettingsSayNo) {
   const std::string settings = settings_dir + "/settings.ini";
   std::ofstream(settings) << (pauses ? "" : "pause_on_focus_loss = no\n");
   Game game(d, {"--config", settings, "--record", "demo.txt", "--screenshot", "played.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   Wait(500);
   d.Xdotool("key p");
   Wait(500);
@@ -281,10 +275,8 @@ TEST(PickUpWindow, TheConsoleIsAsReadableOnA4KScreen) {
     ASSERT_FALSE(d.name().empty());
     DisplayLibrariesMayLeak quiet;
     Game game(d, {"--frames", "100000", "--size", "1280x960"});
-    ASSERT_TRUE(game.started());
-    const std::string window = game.FindWindow();
-    ASSERT_FALSE(window.empty()) << game.Errors();
-    ASSERT_EQ(d.Protocol("focus " + window), 0);
+    const std::string window = game.FocusedWindow();
+    ASSERT_FALSE(window.empty());
     Wait(500);
     d.Xdotool("key o");
     Shot console = ScreenshotWhen(d, window, game.dir() + "/console.ppm", [](const Shot& s) {
@@ -315,10 +307,8 @@ TEST(PickUpWindow, ABadSettingsLineIsANoticeThatFades) {
   std::ofstream(settings) << "threads = many\n";
   Game game(d, {"--config", settings, "--frames", "100000", "--frame-ms", "16", "--screenshot",
                 "last.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // The words below the hint's line: the notice's.
   auto notice = [](const Shot& s) { return s.Count(0, 345, 640, 380, White); };
   Shot shown = ScreenshotWhen(d, window, game.dir() + "/notice.ppm",

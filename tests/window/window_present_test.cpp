@@ -92,10 +92,8 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
                                       "last.png", "--no-hints"};
   if (*GetParam()) options.push_back(GetParam());
   xvfb_test::Game game(x, options, script);
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(x.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // Past frame 200 (over three seconds at 60 a second): four screenshots
   // alike in a row. Two alike can be a game held up by a loaded machine
   // for the 300 ms between them; four are nearly a second of it.
