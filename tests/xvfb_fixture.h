@@ -219,6 +219,26 @@ Shot ScreenshotWhen(const Display& d, const std::string& window, const std::stri
   return s;
 }
 
+// Screenshots of the window until two in a row are alike and pass `test`,
+// for up to ten seconds: the first such, or the last one taken. A paused
+// game's picture stands still once it is drawn (and a switch is done).
+template <typename Test>
+Shot StillScreenshot(const Display& d, const std::string& window, const std::string& path,
+                     Test test) {
+  Shot before, now;
+  for (int i = 0; i < 40; i++, Wait(250)) {
+    now = Screenshot(d, window, path);
+    if (now.ok() && before.ok() && now.width == before.width && now.rgb == before.rgb &&
+        test(now))
+      break;
+    before = now;
+  }
+  return now;
+}
+inline Shot StillScreenshot(const Display& d, const std::string& window, const std::string& path) {
+  return StillScreenshot(d, window, path, [](const Shot&) { return true; });
+}
+
 // In a sanitizer build the display's own libraries (D-Bus, the GL driver)
 // keep a little memory to the end; the game started while this lives leaves
 // them out of its leak check (the headless tests check the game's leaks).

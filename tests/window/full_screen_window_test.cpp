@@ -17,18 +17,6 @@ bool ColumnsBlack(const Shot& s, int x0, int x1) {
   return s.Count(x0, 0, x1, s.height, Black) == (long)(x1 - x0) * s.height;
 }
 
-// Screenshots until two in a row are alike (the game is paused, so the
-// picture stands still once the switch is done).
-Shot StillScreenshot(const Display& x, const std::string& window, const std::string& path) {
-  Shot before, now;
-  for (int i = 0; i < 40; i++, Wait(250)) {
-    now = Screenshot(x, window, path);
-    if (now.ok() && before.ok() && now.width == before.width && now.rgb == before.rgb) break;
-    before = now;
-  }
-  return now;
-}
-
 TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWindow) {
   SKIP_WITHOUT_TOOLS();
   Display x("1920x1080");

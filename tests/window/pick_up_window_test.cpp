@@ -83,12 +83,8 @@ TEST(PickUpWindow, ThePausedStartShowsTheHintOverThePictureAndNotInTheFrame) {
   const std::string window = game.FocusedWindow();
   ASSERT_FALSE(window.empty());
   // Paused, the picture stands still: two shots alike are the start.
-  Shot before, now;
-  for (int i = 0; i < 40; i++, Wait(250)) {
-    now = Screenshot(d, window, game.dir() + "/window.ppm");
-    if (now.ok() && before.ok() && now.rgb == before.rgb && PauseSign(now) > 2000) break;
-    before = now;
-  }
+  const Shot now = StillScreenshot(d, window, game.dir() + "/window.ppm",
+                                   [](const Shot& s) { return PauseSign(s) > 2000; });
   d.Xdotool("key q");
   ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
 
