@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "tests/png_read.h"
-#include "tests/split_lines.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
 
 using namespace xvfb_test;
+using shell_test::DemoEvents;
+using shell_test::IndexOf;
 using shell_test::ReadFile;
 
 Shot ReadPicture(const std::string& path) {
@@ -44,24 +45,6 @@ std::vector<int> RowsThatDiffer(const Shot& a, const Shot& b) {
 
 // The gold of the pause sign in the middle of the picture.
 long PauseSign(const Shot& s) { return s.Count(256, 176, 384, 304, Gold); }
-
-// The events of a demo, without their frame numbers.
-std::vector<std::string> DemoEvents(const std::string& path) {
-  std::vector<std::string> events;
-  for (const std::string& line : SplitLines(ReadFile(path))) {
-    if (line.empty() || line[0] == '#') continue;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
-  return events;
-}
-
-// The first event from `from` on that begins with `event` ("focus in"
-// names the buttons held); -1 when there is none.
-long IndexOf(const std::vector<std::string>& events, const std::string& event, long from = 0) {
-  for (size_t i = static_cast<size_t>(std::max(from, 0L)); i < events.size(); i++)
-    if (events[i].rfind(event, 0) == 0) return static_cast<long>(i);
-  return -1;
-}
 
 // The pointer's place on the screen ("x y").
 std::string PointerPlace(const Display& d) {
