@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/png_read.h"
 #include "tests/shell_run.h"
 
 namespace xvfb_test {
@@ -202,6 +203,14 @@ inline Shot Screenshot(const Display& d, const std::string& window, const std::s
       maxval != 255)
     return Shot();
   s.rgb.assign(data.begin() + used + 1, data.end());
+  return s;
+}
+
+// A picture the game wrote (--screenshot) as RGB bytes; not ok() when it
+// cannot be read.
+inline Shot ReadPicture(const std::string& path) {
+  Shot s;
+  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return Shot();
   return s;
 }
 

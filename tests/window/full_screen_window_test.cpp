@@ -6,7 +6,6 @@
 // back its place and size.
 #include <string>
 
-#include "tests/png_read.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
@@ -59,9 +58,8 @@ TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresT
   ASSERT_EQ(shot.height, 1080);
   EXPECT_TRUE(ColumnsBlack(shot, 0, 240));
   EXPECT_TRUE(ColumnsBlack(shot, 1680, 1920));
-  Shot last;
-  ASSERT_TRUE(ReadPngPixels(game.dir() + "/last.png", PNG_FORMAT_RGB, last.width, last.height,
-                            last.rgb));
+  const Shot last = ReadPicture(game.dir() + "/last.png");
+  ASSERT_TRUE(last.ok());
   ASSERT_EQ(last.width, 1440);
   ASSERT_EQ(last.height, 1080);
   long differ = 0;

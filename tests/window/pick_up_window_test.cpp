@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
@@ -19,12 +18,6 @@ using namespace xvfb_test;
 using shell_test::DemoEvents;
 using shell_test::IndexOf;
 using shell_test::ReadFile;
-
-Shot ReadPicture(const std::string& path) {
-  Shot s;
-  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return Shot();
-  return s;
-}
 
 // The rows of the pixels where two pictures of one size differ; empty
 // when they do not (or differ in size: then {-1}).

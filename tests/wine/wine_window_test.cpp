@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
 #include "tests/wine/wine_fixture.h"
 #include "tests/xvfb_fixture.h"
 
@@ -28,8 +27,8 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   SKIP_WITHOUT_DISPLAY(x);
   // What the Linux program shows of the paused start with the same seed.
   ASSERT_EQ(RunLinux("--headless --seed 1 --frames 30 --screenshot start.png").code, 0);
-  Shot start;
-  ASSERT_TRUE(ReadPngRgb(dir_ + "/start.png", start.width, start.height, start.rgb));
+  const Shot start = xvfb_test::ReadPicture(dir_ + "/start.png");
+  ASSERT_TRUE(start.ok());
 
   xvfb_test::Game game(x, {}, nullptr, {wine_test::kWine, wine_test::kProgram});
   ASSERT_TRUE(game.started());
