@@ -71,11 +71,9 @@ TEST_F(WineHighDpi, AFullScreenIsTheFourByThreePictureOfTheScreensRealSize) {
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
   x.Protocol("focus " + window);
-  Shot before;
-  Shot screen = xvfb_test::ScreenshotWhen(x, "root", game.dir() + "/screen.ppm", [&](const Shot& s) {
-    const bool still = s.ok() && before.ok() && s.rgb == before.rgb && s.Count(xvfb_test::Black) < s.width * s.height / 2;
-    before = s;
-    return still;
+  // Still, once the picture is up: less than half of the screen black.
+  Shot screen = xvfb_test::StillScreenshot(x, "root", game.dir() + "/screen.ppm", [](const Shot& s) {
+    return s.Count(xvfb_test::Black) < s.width * s.height / 2;
   });
   x.Xdotool("key --window " + window + " q");
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
