@@ -131,14 +131,19 @@ inline int CountLines(const GameRun& run, const std::string& prefix) {
   return count;
 }
 
-// The events of a demo file in order, without their frame numbers (and
-// without its comment lines).
+// The lines of a demo file but its comments (which name the command line).
+inline std::vector<std::string> DemoLines(const std::string& path) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(ReadFile(path)))
+    if (line.rfind("#", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// The events of a demo file in order, without their frame numbers.
 inline std::vector<std::string> DemoEvents(const std::string& path) {
   std::vector<std::string> events;
-  for (const std::string& line : SplitLines(ReadFile(path))) {
-    if (line.empty() || line[0] == '#') continue;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
+  for (const std::string& line : DemoLines(path))
+    if (!line.empty()) events.push_back(line.substr(line.find(' ') + 1));
   return events;
 }
 
