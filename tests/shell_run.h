@@ -125,10 +125,14 @@ inline int FindLine(const GameRun& run, const std::string& text, int from = 0) {
   return -1;
 }
 
-inline int CountLines(const GameRun& run, const std::string& prefix) {
+// How many lines begin with prefix.
+inline int CountLines(const std::vector<std::string>& lines, const std::string& prefix) {
   int count = 0;
-  for (const std::string& line : run.lines) count += line.rfind(prefix, 0) == 0;
+  for (const std::string& line : lines) count += line.rfind(prefix, 0) == 0;
   return count;
+}
+inline int CountLines(const GameRun& run, const std::string& prefix) {
+  return CountLines(run.lines, prefix);
 }
 
 // The lines of a demo file but its comments (which name the command line).
