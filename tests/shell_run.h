@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -124,10 +125,39 @@ inline int FindLine(const GameRun& run, const std::string& text, int from = 0) {
   return -1;
 }
 
-inline int CountLines(const GameRun& run, const std::string& prefix) {
+// How many lines begin with prefix.
+inline int CountLines(const std::vector<std::string>& lines, const std::string& prefix) {
   int count = 0;
-  for (const std::string& line : run.lines) count += line.rfind(prefix, 0) == 0;
+  for (const std::string& line : lines) count += line.rfind(prefix, 0) == 0;
   return count;
+}
+inline int CountLines(const GameRun& run, const std::string& prefix) {
+  return CountLines(run.lines, prefix);
+}
+
+// The lines of a demo file but its comments (which name the command line).
+inline std::vector<std::string> DemoLines(const std::string& path) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(ReadFile(path)))
+    if (line.rfind("#", 0) != 0) lines.push_back(line);
+  return lines;
+}
+
+// The events of a demo file in order, without their frame numbers.
+inline std::vector<std::string> DemoEvents(const std::string& path) {
+  std::vector<std::string> events;
+  for (const std::string& line : DemoLines(path))
+    if (!line.empty()) events.push_back(line.substr(line.find(' ') + 1));
+  return events;
+}
+
+// The index of the first event from `from` on that begins with `event`
+// ("focus in" names the buttons held); -1 when there is none.
+inline long IndexOf(const std::vector<std::string>& events, const std::string& event,
+                    long from = 0) {
+  for (size_t i = static_cast<size_t>(std::max(from, 0L)); i < events.size(); i++)
+    if (events[i].rfind(event, 0) == 0) return static_cast<long>(i);
+  return -1;
 }
 
 }  // namespace shell_test

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/png_read.h"
 #include "tests/shell_run.h"
 
 namespace xvfb_test {
@@ -205,6 +206,14 @@ inline Shot Screenshot(const Display& d, const std::string& window, const std::s
   return s;
 }
 
+// A picture the game wrote (--screenshot) as RGB bytes; not ok() when it
+// cannot be read.
+inline Shot ReadPicture(const std::string& path) {
+  Shot s;
+  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return Shot();
+  return s;
+}
+
 // Screenshots of the window until one passes `test`, for up to ten seconds:
 // the first that passes, or the last one taken. The game answers a key or
 // a resize a few frames later, and later still on a busy machine.
@@ -217,6 +226,26 @@ Shot ScreenshotWhen(const Display& d, const std::string& window, const std::stri
     if (s.ok() && test(s)) break;
   }
   return s;
+}
+
+// Screenshots of the window until two in a row are alike and pass `test`,
+// for up to ten seconds: the first such, or the last one taken. A paused
+// game's picture stands still once it is drawn (and a switch is done).
+template <typename Test>
+Shot StillScreenshot(const Display& d, const std::string& window, const std::string& path,
+                     Test test) {
+  Shot before, now;
+  for (int i = 0; i < 40; i++, Wait(250)) {
+    now = Screenshot(d, window, path);
+    if (now.ok() && before.ok() && now.width == before.width && now.rgb == before.rgb &&
+        test(now))
+      break;
+    before = now;
+  }
+  return now;
+}
+inline Shot StillScreenshot(const Display& d, const std::string& window, const std::string& path) {
+  return StillScreenshot(d, window, path, [](const Shot&) { return true; });
 }
 
 // In a sanitizer build the display's own libraries (D-Bus, the GL driver)
@@ -283,6 +312,25 @@ class Game {
         return out.substr(0, out.find('\n'));
     }
     return "";
+  }
+  // The game's window once it shows, given the focus as a window manager
+  // gives it when it maps a window; empty, and the test failed, when the
+  // game did not start, its window did not show or took no focus.
+  std::string FocusedWindow() const {
+    if (!started()) {
+      ADD_FAILURE() << "the game did not start";
+      return "";
+    }
+    const std::string window = FindWindow();
+    if (window.empty()) {
+      ADD_FAILURE() << "no window titled \"Quibbletronix\"\n" << Errors();
+      return "";
+    }
+    if (display_.Protocol("focus " + window) != 0) {
+      ADD_FAILURE() << "the focus could not be given to the window " << window;
+      return "";
+    }
+    return window;
   }
   // Waits up to twenty seconds for the game to end: its exit code, or -1
   // (killed then) when it does not end or ends by a signal.

@@ -17,6 +17,7 @@
 
 namespace {
 
+using shell_test::DemoLines;
 using shell_test::ReadFile;
 using shell_test::SplitLines;
 
@@ -25,14 +26,6 @@ int RunIn(const std::string& dir, const std::string& options, std::string* err =
   shell_test::Outcome o = shell_test::RunProgram(dir, "--headless " + options);
   if (err) *err = o.err;
   return o.code;
-}
-
-// The lines of a demo without its comments (the options of the run).
-std::vector<std::string> DemoLines(const std::string& path) {
-  std::vector<std::string> lines;
-  for (const std::string& line : SplitLines(ReadFile(path)))
-    if (line.rfind("#", 0) != 0) lines.push_back(line);
-  return lines;
 }
 
 // A game that uses every kind of input: keys (with Shift held and an

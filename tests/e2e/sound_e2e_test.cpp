@@ -34,13 +34,6 @@ class SoundRun : public ::testing::Test {
     bool header = false;
     return shell_test::ParseTrace(File(name), header);
   }
-  // The demo's lines but its comments, which name the command line.
-  std::string DemoLines(const std::string& name) {
-    std::string lines;
-    for (const std::string& line : shell_test::SplitLines(File(name)))
-      if (line.rfind("#", 0) != 0) lines += line + "\n";
-    return lines;
-  }
   std::string dir_;
 };
 
@@ -64,7 +57,7 @@ TEST_F(SoundRun, TheTraceTheDemoAndTheLastFrameAreThoseOfTheRunWithoutSound) {
                 .code,
             0);
   EXPECT_EQ(File("a.tsv"), File("b.tsv"));
-  EXPECT_EQ(DemoLines("a.txt"), DemoLines("b.txt"));
+  EXPECT_EQ(shell_test::DemoLines(dir_ + "/a.txt"), shell_test::DemoLines(dir_ + "/b.txt"));
   EXPECT_FALSE(File("a.png").empty());
   EXPECT_EQ(File("a.png"), File("b.png"));
 }

@@ -2,14 +2,15 @@
 // warnings), how a write-back keeps the player's lines, and that a write
 // is whole or leaves the old file as it was.
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "settings/settings.h"
 #include "settings/write_whole.h"
+#include "tests/files/own_mounts.h"
 #include "tests/shell_run.h"
 
 namespace {
@@ -295,47 +297,37 @@ TEST_F(SettingsFolder, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryBehind)
 // rest. With `read_only_folder`, the folder is seen through a read-only
 // mount with the file mounted writable over it: the folder can take no
 // temporary, the file could be written in place (and cut short there).
-// The child exits 0 when the write-back failed, said why, and left the
-// file whole; else a code naming what went wrong.
-int SaveOnAFullDisk(const std::string& dir, bool read_only_folder, const std::string& says) {
-  pid_t child = fork();
-  if (child != 0) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-  }
-  const std::string disk = dir + "/disk", view = dir + "/view";
-  if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mkdir(disk.c_str(), 0755) != 0 || mkdir(view.c_str(), 0755) != 0 ||
-      mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=32k") != 0) {
-    _exit(10);
-  }
-  std::string old = "mouse_sensitivity = 0.25\n";
-  old += std::string(4095 - old.size(), '#') + "\n";
-  std::ofstream(disk + "/settings.ini") << old;
-  {
-    std::ofstream filler(disk + "/filler");
-    for (int i = 0; i < 64 && filler; i++) filler << std::string(1024, 'x') << std::flush;
-  }
-  std::string path = disk + "/settings.ini";
-  if (read_only_folder) {
-    path = view + "/settings.ini";
-    if (mount(disk.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-        mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
-        mount((disk + "/settings.ini").c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-      _exit(11);
+// Its report is empty when the write-back failed, said why, and left the
+// file whole; else it says what went wrong.
+OwnMountsRun SaveOnAFullDisk(const std::string& dir, bool read_only_folder,
+                             const std::string& says) {
+  return RunInOwnMounts([&]() -> std::string {
+    const std::string disk = dir + "/disk", view = dir + "/view";
+    if (mkdir(disk.c_str(), 0755) != 0 || mkdir(view.c_str(), 0755) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=32k") != 0)
+      return std::string("no tmpfs: ") + std::strerror(errno);
+    std::string old = "mouse_sensitivity = 0.25\n";
+    old += std::string(4095 - old.size(), '#') + "\n";
+    std::ofstream(disk + "/settings.ini") << old;
+    {
+      std::ofstream filler(disk + "/filler");
+      for (int i = 0; i < 64 && filler; i++) filler << std::string(1024, 'x') << std::flush;
     }
-  }
-  std::string error;
-  const bool saved = settings::SaveChanges(
-      path, {{"window_size", "1024x768"}, {"window_place", "100,100"}}, error);
-  if (saved) _exit(12);
-  if (error.find(says) == std::string::npos) {
-    std::fprintf(stderr, "the reason: %s\n", error.c_str());
-    _exit(13);
-  }
-  _exit(shell_test::ReadFile(disk + "/settings.ini") == old ? 0 : 14);
+    std::string path = disk + "/settings.ini";
+    if (read_only_folder) {
+      path = view + "/settings.ini";
+      if (mount(disk.c_str(), view.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+          mount(nullptr, view.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 ||
+          mount((disk + "/settings.ini").c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return std::string("no read-only view: ") + std::strerror(errno);
+    }
+    std::string error;
+    const bool saved = settings::SaveChanges(
+        path, {{"window_size", "1024x768"}, {"window_place", "100,100"}}, error);
+    if (saved) return "reported as saved";
+    if (error.find(says) == std::string::npos) return "another reason: " + error;
+    return shell_test::ReadFile(disk + "/settings.ini") == old ? "" : "the file changed";
+  });
 }
 
 TEST_F(SettingsFolder, AWriteBackOnAFullDiskLeavesTheOldFileWholeAndSaysWhy) {
@@ -352,10 +344,10 @@ TEST_F(SettingsFolder, AWriteBackOnAFullDiskLeavesTheOldFileWholeAndSaysWhy) {
     SCOPED_TRACE(c.what);
     const std::string dir = Path(c.read_only_folder ? "ro" : "rw");
     ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
-    const int code = SaveOnAFullDisk(dir, c.read_only_folder, c.says);
-    if (code == 10 && geteuid() != 0) GTEST_SKIP() << "a mount namespace needs root";
-    EXPECT_EQ(code, 0) << "10: no namespace, 11: no read-only view, 12: reported as saved, "
-                          "13: another reason, 14: the file changed";
+    const OwnMountsRun run = SaveOnAFullDisk(dir, c.read_only_folder, c.says);
+    if (run.denied && geteuid() != 0) GTEST_SKIP() << "a mount namespace needs root";
+    EXPECT_TRUE(run.ran) << run.report;
+    EXPECT_EQ(run.report, "");
   }
 }
 

@@ -6,7 +6,6 @@
 // back its place and size.
 #include <string>
 
-#include "tests/png_read.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
@@ -15,18 +14,6 @@ using namespace xvfb_test;
 
 bool ColumnsBlack(const Shot& s, int x0, int x1) {
   return s.Count(x0, 0, x1, s.height, Black) == (long)(x1 - x0) * s.height;
-}
-
-// Screenshots until two in a row are alike (the game is paused, so the
-// picture stands still once the switch is done).
-Shot StillScreenshot(const Display& x, const std::string& window, const std::string& path) {
-  Shot before, now;
-  for (int i = 0; i < 40; i++, Wait(250)) {
-    now = Screenshot(x, window, path);
-    if (now.ok() && before.ok() && now.width == before.width && now.rgb == before.rgb) break;
-    before = now;
-  }
-  return now;
 }
 
 TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresTheWindow) {
@@ -71,9 +58,8 @@ TEST(FullScreenWindow, AltEnterShowsTheGameDrawnAtTheScreensSizeAndBackRestoresT
   ASSERT_EQ(shot.height, 1080);
   EXPECT_TRUE(ColumnsBlack(shot, 0, 240));
   EXPECT_TRUE(ColumnsBlack(shot, 1680, 1920));
-  Shot last;
-  ASSERT_TRUE(ReadPngPixels(game.dir() + "/last.png", PNG_FORMAT_RGB, last.width, last.height,
-                            last.rgb));
+  const Shot last = ReadPicture(game.dir() + "/last.png");
+  ASSERT_TRUE(last.ok());
   ASSERT_EQ(last.width, 1440);
   ASSERT_EQ(last.height, 1080);
   long differ = 0;

@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
-#include "tests/split_lines.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
 
 using namespace xvfb_test;
+using shell_test::DemoEvents;
+using shell_test::IndexOf;
 using shell_test::ReadFile;
-
-Shot ReadPicture(const std::string& path) {
-  Shot s;
-  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return Shot();
-  return s;
-}
 
 // The rows of the pixels where two pictures of one size differ; empty
 // when they do not (or differ in size: then {-1}).
@@ -45,24 +39,6 @@ std::vector<int> RowsThatDiffer(const Shot& a, const Shot& b) {
 // The gold of the pause sign in the middle of the picture.
 long PauseSign(const Shot& s) { return s.Count(256, 176, 384, 304, Gold); }
 
-// The events of a demo, without their frame numbers.
-std::vector<std::string> DemoEvents(const std::string& path) {
-  std::vector<std::string> events;
-  for (const std::string& line : SplitLines(ReadFile(path))) {
-    if (line.empty() || line[0] == '#') continue;
-    events.push_back(line.substr(line.find(' ') + 1));
-  }
-  return events;
-}
-
-// The first event from `from` on that begins with `event` ("focus in"
-// names the buttons held); -1 when there is none.
-long IndexOf(const std::vector<std::string>& events, const std::string& event, long from = 0) {
-  for (size_t i = static_cast<size_t>(std::max(from, 0L)); i < events.size(); i++)
-    if (events[i].rfind(event, 0) == 0) return static_cast<long>(i);
-  return -1;
-}
-
 // The pointer's place on the screen ("x y").
 std::string PointerPlace(const Display& d) {
   std::string out;
@@ -80,17 +56,11 @@ TEST(PickUpWindow, ThePausedStartShowsTheHintOverThePictureAndNotInTheFrame) {
   SKIP_WITHOUT_DISPLAY(d);
   DisplayLibrariesMayLeak quiet;
   Game game(d, {"--frames", "100000", "--frame-ms", "16", "--screenshot", "last.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // Paused, the picture stands still: two shots alike are the start.
-  Shot before, now;
-  for (int i = 0; i < 40; i++, Wait(250)) {
-    now = Screenshot(d, window, game.dir() + "/window.ppm");
-    if (now.ok() && before.ok() && now.rgb == before.rgb && PauseSign(now) > 2000) break;
-    before = now;
-  }
+  const Shot now = StillScreenshot(d, window, game.dir() + "/window.ppm",
+                                   [](const Shot& s) { return PauseSign(s) > 2000; });
   d.Xdotool("key q");
   ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
 
@@ -119,10 +89,8 @@ TEST(PickUpWindow, F1ShowsTheKeysAndTakesThemAway) {
   SKIP_WITHOUT_DISPLAY(d);
   DisplayLibrariesMayLeak quiet;
   Game game(d, {"--frames", "100000", "--frame-ms", "16", "--record", "demo.txt"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   auto shot_when = [&](const char* name, auto test) {
     return ScreenshotWhen(d, window, game.dir() + "/" + name, test);
   };
@@ -207,10 +175,8 @@ TEST_P(LookingAway, TheGamePausesUnlessTheSettingsSayNo) {
   const std::string settings = settings_dir + "/settings.ini";
   std::ofstream(settings) << (pauses ? "" : "pause_on_focus_loss = no\n");
   Game game(d, {"--config", settings, "--record", "demo.txt", "--screenshot", "played.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   Wait(500);
   d.Xdotool("key p");
   Wait(500);
@@ -281,10 +247,8 @@ TEST(PickUpWindow, TheConsoleIsAsReadableOnA4KScreen) {
     ASSERT_FALSE(d.name().empty());
     DisplayLibrariesMayLeak quiet;
     Game game(d, {"--frames", "100000", "--size", "1280x960"});
-    ASSERT_TRUE(game.started());
-    const std::string window = game.FindWindow();
-    ASSERT_FALSE(window.empty()) << game.Errors();
-    ASSERT_EQ(d.Protocol("focus " + window), 0);
+    const std::string window = game.FocusedWindow();
+    ASSERT_FALSE(window.empty());
     Wait(500);
     d.Xdotool("key o");
     Shot console = ScreenshotWhen(d, window, game.dir() + "/console.ppm", [](const Shot& s) {
@@ -315,10 +279,8 @@ TEST(PickUpWindow, ABadSettingsLineIsANoticeThatFades) {
   std::ofstream(settings) << "threads = many\n";
   Game game(d, {"--config", settings, "--frames", "100000", "--frame-ms", "16", "--screenshot",
                 "last.png"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(d.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // The words below the hint's line: the notice's.
   auto notice = [](const Shot& s) { return s.Count(0, 345, 640, 380, White); };
   Shot shown = ScreenshotWhen(d, window, game.dir() + "/notice.ppm",

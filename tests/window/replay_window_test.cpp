@@ -21,10 +21,8 @@ TEST(ReplayWindow, APlayedWindowGameReplaysHeadlessAndInAWindow) {
   SKIP_WITHOUT_DISPLAY(display);
 
   Game played(display, {"--record", "demo.txt", "--screenshot", "played.png"});
-  ASSERT_TRUE(played.started());
-  const std::string window = played.FindWindow();
-  ASSERT_FALSE(window.empty()) << played.Errors();
-  ASSERT_EQ(display.Protocol("focus " + window), 0);
+  const std::string window = played.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   Wait(500);
   display.Xdotool("key p");
   Wait(300);

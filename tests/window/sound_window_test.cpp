@@ -11,7 +11,9 @@
 namespace {
 
 using namespace xvfb_test;
+using shell_test::CountLines;
 using shell_test::ReadFile;
+using shell_test::SplitLines;
 
 const char kScript[] = "0 key down P\n1 key up P\n";
 const std::vector<std::string> kOptions = {"--frames", "400", "--frame-ms", "16", "--no-config",
@@ -28,12 +30,6 @@ void ForgetAudioDriver(void) {
   unsetenv("SDL_DISKAUDIOFILE");
 }
 
-int CountLinesStarting(const std::string& text, const std::string& prefix) {
-  int count = 0;
-  for (const std::string& line : shell_test::SplitLines(text)) count += line.rfind(prefix, 0) == 0;
-  return count;
-}
-
 TEST(SoundWindow, TheDeviceGetsTheSoundsAndTheFileIsTheHeadlessRunsOwn) {
   Display display;
   SKIP_WITHOUT_DISPLAY(display);
@@ -42,7 +38,7 @@ TEST(SoundWindow, TheDeviceGetsTheSoundsAndTheFileIsTheHeadlessRunsOwn) {
   Game game(display, kOptions, kScript);
   ForgetAudioDriver();
   ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
-  EXPECT_EQ(CountLinesStarting(game.Output(), "No sound"), 0) << game.Output();
+  EXPECT_EQ(CountLines(SplitLines(game.Output()), "No sound"), 0) << game.Output();
 
   // What the device got: 16-bit stereo at 48 kHz, with the hits in it.
   const std::string raw = ReadFile(device_file);
@@ -74,7 +70,7 @@ TEST(SoundWindow, WithoutADeviceOneConsoleLineSaysSoAndTheGamePlays) {
   Game game(display, kOptions, kScript);
   ForgetAudioDriver();
   ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
-  EXPECT_EQ(CountLinesStarting(game.Output(), "No sound: "), 1) << game.Output();
+  EXPECT_EQ(CountLines(SplitLines(game.Output()), "No sound: "), 1) << game.Output();
   EXPECT_GE(game.Trace().size(), 400u);
   EXPECT_GT(ReadFile(game.dir() + "/sound.wav").size(), 44u);
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
 #include "tests/xvfb_fixture.h"
 
 namespace {
@@ -62,13 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"Console", {}, "0 key down O\n1 key up O\n"}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
-// The game's own picture of its last frame (--screenshot) as RGB bytes.
-xvfb_test::Shot ReadPicture(const std::string& path) {
-  xvfb_test::Shot s;
-  if (!ReadPngRgb(path, s.width, s.height, s.rgb)) return xvfb_test::Shot();
-  return s;
-}
-
 // The window copies only what changed from one frame to the next. After a
 // game with the ball, the paddle and the camera moving, then a pause, the
 // window shows exactly the frame the game drew last: no part of it is
@@ -92,10 +84,8 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
                                       "last.png", "--no-hints"};
   if (*GetParam()) options.push_back(GetParam());
   xvfb_test::Game game(x, options, script);
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(x.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   // Past frame 200 (over three seconds at 60 a second): four screenshots
   // alike in a row. Two alike can be a game held up by a loaded machine
   // for the 300 ms between them; four are nearly a second of it.
@@ -108,7 +98,7 @@ TEST_P(WindowPresent, TheWindowShowsExactlyTheLastFrame) {
   }
   x.Xdotool("key q");
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
-  xvfb_test::Shot last = ReadPicture(game.dir() + "/last.png");
+  xvfb_test::Shot last = xvfb_test::ReadPicture(game.dir() + "/last.png");
   ASSERT_TRUE(now.ok());
   ASSERT_TRUE(last.ok());
   ASSERT_EQ(now.width, last.width);

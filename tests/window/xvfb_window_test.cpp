@@ -46,10 +46,8 @@ TEST(XvfbWindow, APlayerStartsPlaysLooksAtTheConsoleResizesAndQuits) {
   Display display;
   SKIP_WITHOUT_DISPLAY(display);
   Game game(display, {"--frames", "1000000"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << "no window titled \"Quibbletronix\"\n" << game.Errors();
-  ASSERT_EQ(display.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   auto shot = [&](const char* name) {
     return Screenshot(display, window, game.dir() + "/" + name);
   };
@@ -153,10 +151,8 @@ TEST(XvfbWindow, TheWindowManagersCloseRequestEndsTheGameWithCodeZero) {
   // request, through the window's destruction and the quit message, ends
   // this game.
   Game game(display, {"--frames", "1000000", "--frame-ms", "16"});
-  ASSERT_TRUE(game.started());
-  const std::string window = game.FindWindow();
-  ASSERT_FALSE(window.empty()) << game.Errors();
-  ASSERT_EQ(display.Protocol("focus " + window), 0);
+  const std::string window = game.FocusedWindow();
+  ASSERT_FALSE(window.empty());
   Wait(800);
   ASSERT_EQ(display.Protocol("close " + window), 0);
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
 #include "tests/wine/wine_fixture.h"
 #include "tests/xvfb_fixture.h"
 
@@ -39,11 +38,10 @@ class WineHighDpi : public wine_test::WineTest {
   Shot LastFrame(const xvfb_test::Display& x, std::vector<std::string> options) {
     options.insert(options.end(), {"--no-config", "--frames", "90", "--screenshot", "last.png"});
     xvfb_test::Game game(x, options, nullptr, {wine_test::kWine, wine_test::kProgram});
-    Shot shot;
     EXPECT_TRUE(game.started());
     EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
-    EXPECT_TRUE(ReadPngRgb(game.dir() + "/last.png", shot.width, shot.height, shot.rgb))
-        << game.Errors();
+    const Shot shot = xvfb_test::ReadPicture(game.dir() + "/last.png");
+    EXPECT_TRUE(shot.ok()) << game.Errors();
     return shot;
   }
 };
@@ -73,17 +71,15 @@ TEST_F(WineHighDpi, AFullScreenIsTheFourByThreePictureOfTheScreensRealSize) {
   const std::string window = game.FindWindow();
   ASSERT_FALSE(window.empty()) << game.Errors();
   x.Protocol("focus " + window);
-  Shot before;
-  Shot screen = xvfb_test::ScreenshotWhen(x, "root", game.dir() + "/screen.ppm", [&](const Shot& s) {
-    const bool still = s.ok() && before.ok() && s.rgb == before.rgb && s.Count(xvfb_test::Black) < s.width * s.height / 2;
-    before = s;
-    return still;
+  // Still, once the picture is up: less than half of the screen black.
+  Shot screen = xvfb_test::StillScreenshot(x, "root", game.dir() + "/screen.ppm", [](const Shot& s) {
+    return s.Count(xvfb_test::Black) < s.width * s.height / 2;
   });
   x.Xdotool("key --window " + window + " q");
   EXPECT_EQ(game.WaitForExit(), 0) << game.Errors();
 
-  Shot last;
-  ASSERT_TRUE(ReadPngRgb(game.dir() + "/last.png", last.width, last.height, last.rgb));
+  const Shot last = xvfb_test::ReadPicture(game.dir() + "/last.png");
+  ASSERT_TRUE(last.ok());
   ASSERT_EQ(last.width, 1440);
   ASSERT_EQ(last.height, 1080);
   ASSERT_EQ(screen.width, 1920);

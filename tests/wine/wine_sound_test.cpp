@@ -39,8 +39,7 @@ TEST_F(WineSound, AWindowRunPlaysWithOrWithoutADeviceAndWritesTheSameFile) {
   ASSERT_TRUE(game.started());
   ASSERT_EQ(game.WaitForExit(), 0) << game.Errors();
   // waveOut opened, or one line tells why not.
-  int lines = 0;
-  for (const std::string& line : shell_test::SplitLines(game.Output())) lines += line.rfind("No sound", 0) == 0;
+  const int lines = shell_test::CountLines(shell_test::SplitLines(game.Output()), "No sound");
   EXPECT_LE(lines, 1) << game.Output();
   std::printf("Wine's waveOut: %s\n", lines ? "no device, played silent" : "opened");
   std::ofstream(dir_ + "/input.txt") << kScript;

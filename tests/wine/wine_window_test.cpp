@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/png_read.h"
-#include "tests/split_lines.h"
 #include "tests/wine/wine_fixture.h"
 #include "tests/xvfb_fixture.h"
 
@@ -29,8 +27,8 @@ TEST_F(WineWindow, ThePlayerSeesAndPlaysTheGameAsOnLinux) {
   SKIP_WITHOUT_DISPLAY(x);
   // What the Linux program shows of the paused start with the same seed.
   ASSERT_EQ(RunLinux("--headless --seed 1 --frames 30 --screenshot start.png").code, 0);
-  Shot start;
-  ASSERT_TRUE(ReadPngRgb(dir_ + "/start.png", start.width, start.height, start.rgb));
+  const Shot start = xvfb_test::ReadPicture(dir_ + "/start.png");
+  ASSERT_TRUE(start.ok());
 
   xvfb_test::Game game(x, {}, nullptr, {wine_test::kWine, wine_test::kProgram});
   ASSERT_TRUE(game.started());
@@ -116,21 +114,13 @@ TEST_F(WineWindow, EscapeLetsThePointerGoAndAClickTakesItBack) {
   xvfb_test::Wait(1000);
   x.Xdotool("key q");
   EXPECT_EQ(game.WaitForExit(), 0);
-  std::vector<std::string> events;
-  for (const std::string& line : SplitLines(shell_test::ReadFile(game.dir() + "/demo.txt")))
-    if (!line.empty() && line[0] != '#') events.push_back(line.substr(line.find(' ') + 1));
-  // The first event from `from` on that begins with `event` ("focus in"
-  // names the buttons held).
-  auto at = [&](const std::string& event, size_t from) {
-    auto found = std::find_if(events.begin() + std::min(from, events.size()), events.end(),
-                              [&](const std::string& e) { return e.rfind(event, 0) == 0; });
-    return static_cast<size_t>(found - events.begin());
-  };
-  const size_t escape = at("key up Escape", 0), out = at("focus out", escape);
-  ASSERT_LT(escape, events.size()) << "Escape reached the game";
+  const std::vector<std::string> events = shell_test::DemoEvents(game.dir() + "/demo.txt");
+  using shell_test::IndexOf;
+  const long escape = IndexOf(events, "key up Escape"), out = IndexOf(events, "focus out", escape);
+  ASSERT_GE(escape, 0) << "Escape reached the game";
   EXPECT_EQ(out, escape + 1) << "and let the pointer go as the focus's loss";
-  EXPECT_EQ(at("pause", out), out + 1) << "the game paused";
-  EXPECT_LT(at("focus in", out), events.size()) << "the click took the pointer back";
+  EXPECT_EQ(IndexOf(events, "pause", out), out + 1) << "the game paused";
+  EXPECT_GT(IndexOf(events, "focus in", out), out) << "the click took the pointer back";
   std::vector<shell_test::TraceRow> rows = game.Trace();
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.back()["pause"], 1) << "paused until P";
