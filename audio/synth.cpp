@@ -1,11 +1,12 @@
 #include "audio/synth.h"
 
+#include <algorithm>
+#include <numbers>
+
 #include "mathlib/trig.h"
 
 namespace audio {
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // One cycle of a sine, read with linear interpolation; one more entry than
 // the cycle so that the last interval needs no wrap.
@@ -13,7 +14,7 @@ const int kTableSize = 2048;
 struct SineTable {
   float at[kTableSize + 1];
   SineTable() {
-    for (int i = 0; i <= kTableSize; i++) at[i] = static_cast<float>(qrt::sin(2 * kPi * i / kTableSize));
+    for (int i = 0; i <= kTableSize; i++) at[i] = static_cast<float>(qrt::sin(2 * std::numbers::pi * i / kTableSize));
   }
 };
 const SineTable& Sines(void) {
@@ -49,8 +50,7 @@ Recipe RecipeOf(const Cue& cue) {
   switch (cue.sound) {
     case Sound::kPaddle: return {196.0f, 174.6f, 0.12f, 0.9f, 0.5f, 0.25f, true};
     case Sound::kBrick: {
-      int note = cue.note < 0 ? 0 : cue.note > 11 ? 11 : cue.note;
-      float hz = kBrickNotes[note];
+      float hz = kBrickNotes[std::clamp(cue.note, 0, 11)];
       return {hz, hz, 0.28f, 0.6f, 0.2f, 0.1f, true};
     }
     case Sound::kWall: return {392.0f, 370.0f, 0.05f, 0.3f, 0.0f, 0.3f, true};
@@ -60,10 +60,6 @@ Recipe RecipeOf(const Cue& cue) {
     case Sound::kResume: return {440.0f, 660.0f, 0.14f, 0.4f, 0.1f, 0.0f, false};
   }
   return {440.0f, 440.0f, 0.05f, 0.0f, 0.0f, 0.0f, false};
-}
-
-float Clamped(float value, float low, float high) {
-  return value < low ? low : value > high ? high : value;
 }
 
 }  // namespace
@@ -80,8 +76,8 @@ Voice StartVoice(const Cue& cue) {
   v.third = r.third;
   v.cubic = r.cubic;
   // Equal power across the two channels, the partials' sum kept within 1.
-  const double angle = (Clamped(cue.pan, -1, 1) + 1) * kPi / 4;
-  const float gain = r.gain * Clamped(cue.loudness, 0, 1) / (1 + r.second + r.third);
+  const double angle = (std::clamp(cue.pan, -1.0f, 1.0f) + 1) * std::numbers::pi / 4;
+  const float gain = r.gain * std::clamp(cue.loudness, 0.0f, 1.0f) / (1 + r.second + r.third);
   v.left = gain * static_cast<float>(qrt::cos(angle));
   v.right = gain * static_cast<float>(qrt::sin(angle));
   return v;

@@ -60,9 +60,9 @@ void BM_Frame(benchmark::State& state) {
   int scale = (int)state.range(0), threads = (int)state.range(1);
   bool redraw_all = state.range(2) != 0;
   for (auto _ : state) {
-    std::vector<std::string> options = {"--seed",  "7", "--frame-ms", "16", "--input", g_script,
-                                        "--scale", std::to_string(scale), "--threads",
-                                        std::to_string(threads)};
+    std::vector<std::string> options = AutoPlayOptions(g_script);
+    options.insert(options.end(),
+                   {"--scale", std::to_string(scale), "--threads", std::to_string(threads)});
     if (redraw_all) options.push_back("--redraw-all");
     std::vector<double> lengths = TimeGameFrames(g_frames, options);
     if (lengths.size() <= 120) {
@@ -136,8 +136,9 @@ void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     double seconds;
     long rss;
-    if (!RunGameProcess({"--frames", "10000", "--seed", "7", "--frame-ms", "16", "--input", g_script},
-                        seconds, rss)) {
+    std::vector<std::string> options = AutoPlayOptions(g_script);
+    options.insert(options.begin(), {"--frames", "10000"});
+    if (!RunGameProcess(options, seconds, rss)) {
       state.SkipWithError("the game did not run");
       return;
     }

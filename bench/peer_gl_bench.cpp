@@ -116,9 +116,9 @@ void BM_Llvmpipe(benchmark::State& state) {
 // recording leaves them out. Run before the recording, while the game's
 // records in this process are as the program starts with them.
 bool TimeWholeGameFrame(long scale) {
-  std::vector<double> lengths =
-      TimeGameFrames(g_passes, {"--seed", "7", "--frame-ms", "16", "--input", g_script, "--scale",
-                                std::to_string(scale), "--threads", "1", "--redraw-all"});
+  std::vector<std::string> options = AutoPlayOptions(g_script);
+  options.insert(options.end(), {"--scale", std::to_string(scale), "--threads", "1", "--redraw-all"});
+  std::vector<double> lengths = TimeGameFrames(g_passes, options);
   if (lengths.size() <= 120) return false;
   double total = 0;
   for (size_t i = 60; i < lengths.size(); i++) total += lengths[i];

@@ -53,6 +53,10 @@ std::string WriteAutoPlayScript(void) {
   return ok ? path : "";
 }
 
+std::vector<std::string> AutoPlayOptions(const std::string& script, unsigned seed) {
+  return {"--seed", std::to_string(seed), "--frame-ms", "16", "--input", script};
+}
+
 int RunHeadlessGame(long frames, const std::vector<std::string>& extra_options) {
   std::vector<std::string> args = {"quibbletronix", "--headless", "--no-config", "--frames",
                                    std::to_string(frames)};
@@ -137,8 +141,7 @@ bool RecordAutoPlayGame(long frames, long skip, long keep_every, unsigned seed,
   }
   std::vector<BoardCall> calls;
   BoardSetRecorder(&calls);
-  int code = RunHeadlessGame(frames, {"--seed", std::to_string(seed), "--frame-ms", "16",
-                                      "--input", script});
+  int code = RunHeadlessGame(frames, AutoPlayOptions(script, seed));
   BoardSetRecorder(nullptr);
   unlink(script.c_str());
   if (code != 0) {

@@ -16,6 +16,10 @@ struct RecordedGame {
 // auto-play on) to a temporary file; returns its path, or "" on failure.
 std::string WriteAutoPlayScript(void);
 
+// The options of that game, from `seed` on the virtual 16 ms clock, its
+// input the script at `script`: every benchmark plays the same game.
+std::vector<std::string> AutoPlayOptions(const std::string& script, unsigned seed = 7);
+
 // Runs the game through its own start-up and frame loop for `frames`
 // passes with the given options added, its console lines kept off
 // standard output. Returns the game's exit code.

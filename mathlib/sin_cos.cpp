@@ -28,6 +28,17 @@ double CosKernel(double hi, double lo) {
   return w + (rest + z.hi * z.hi * Polynomial(kCos, z.hi));
 }
 
+// sin x for x = q pi/2 + (hi + lo), q the quadrant: cos x is the sine of
+// the next quadrant.
+double SinOfQuadrant(int quadrant, double hi, double lo) {
+  switch (quadrant & 3) {
+    case 0: return SinKernel(hi, lo);
+    case 1: return CosKernel(hi, lo);
+    case 2: return -SinKernel(hi, lo);
+    default: return -CosKernel(hi, lo);
+  }
+}
+
 }  // namespace
 }  // namespace qrt_trig
 
@@ -43,12 +54,7 @@ double sin(double x) {
   }
   if (!(a <= kLargest)) return x - x;  // NaN for NaN and the infinities
   const Reduced r = ReduceHalfPi(x);
-  switch (r.quadrant) {
-    case 0: return SinKernel(r.hi, r.lo);
-    case 1: return CosKernel(r.hi, r.lo);
-    case 2: return -SinKernel(r.hi, r.lo);
-    default: return -CosKernel(r.hi, r.lo);
-  }
+  return SinOfQuadrant(r.quadrant, r.hi, r.lo);
 }
 
 double cos(double x) {
@@ -59,12 +65,7 @@ double cos(double x) {
   }
   if (!(a <= kLargest)) return x - x;
   const Reduced r = ReduceHalfPi(x);
-  switch (r.quadrant) {
-    case 0: return CosKernel(r.hi, r.lo);
-    case 1: return -SinKernel(r.hi, r.lo);
-    case 2: return -CosKernel(r.hi, r.lo);
-    default: return SinKernel(r.hi, r.lo);
-  }
+  return SinOfQuadrant(r.quadrant + 1, r.hi, r.lo);
 }
 
 }  // namespace qrt
