@@ -66,12 +66,8 @@ void DemoWriter::WritePendingMotion(void) {
   if (!pending_) return;
   pending_ = false;
   if (pending_kind_ == EventKind::kMotion && pending_motion_.IsStill()) return;
-  InputEvent line;
-  line.kind = pending_kind_;
-  line.frame = pending_frame_;
-  line.x = pending_motion_.x;
-  line.y = pending_motion_.y;
-  WriteLine(line);
+  WriteLine({.kind = pending_kind_, .frame = pending_frame_, .x = pending_motion_.x,
+             .y = pending_motion_.y});
 }
 
 void DemoWriter::HoldMotion(EventKind kind, const InputEvent& event) {

@@ -44,9 +44,7 @@ void Tape::WarnOutOfStep(const std::string& what) {
 std::vector<InputEvent> Tape::EventsOf(long frame) {
   frame_ = frame;
   std::vector<InputEvent> events;
-  InputEvent close;
-  close.kind = EventKind::kClose;
-  close.frame = frame;
+  const InputEvent close = {.kind = EventKind::kClose, .frame = frame};
   // kept: past the last reading the clock stands still and the window is
   // closed; a demo of a run that was killed ends where its file ends. The
   // close comes at the pump after the reading that ran out.
@@ -119,10 +117,6 @@ bool Tape::ReplayReading(long& ms) {
 
 void Tape::RecordReading(long ms) {
   if (!writer_.IsRecording()) return;
-  InputEvent line;
-  line.kind = EventKind::kClock;
-  line.frame = frame_;
-  line.x = ms;
-  writer_.Write(line);
+  writer_.Write({.kind = EventKind::kClock, .frame = frame_, .x = ms});
   writer_.Flush();  // once a frame: a run that is killed keeps its demo
 }

@@ -8,6 +8,11 @@
 
 namespace live_audio {
 
+// The samples' rate, and the bytes of one frame: a 16-bit sample for each
+// of two channels.
+constexpr int kRate = 48000;
+constexpr int kFrameBytes = 2 * sizeof(int16_t);
+
 // Opens the device. False with a one-line reason: the run plays silent.
 bool Open(std::string& why);
 // Hands the device the next `frames` interleaved stereo samples. What would

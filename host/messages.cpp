@@ -275,16 +275,12 @@ void PumpInput(long frame) {
     // replay takes its pauses from the file alone).
     const bool taken = Take(event);
     if (taken && focus_lost && g_platformConfig.pause_on_focus_loss) {
-      InputEvent pause;
-      pause.kind = EventKind::kPause;
-      Take(pause);
+      Take({.kind = EventKind::kPause});
     }
     // H brings the camera home as an input of its own, so that a demo of
     // an earlier version, whose H did nothing, still replays as it did.
     if (taken && event.kind == EventKind::kKey && event.down && event.code == 'H') {
-      InputEvent home;
-      home.kind = EventKind::kHome;
-      Take(home);
+      Take({.kind = EventKind::kHome});
     }
   }
   std::string why;
@@ -292,9 +288,7 @@ void PumpInput(long frame) {
     FailPlatform(why);
     // The run ends in this pump, before its frame: so does the demo's
     // replay, which the close of this frame after the last reading tells.
-    InputEvent close;
-    close.kind = EventKind::kClose;
-    tape.Record(close);
+    tape.Record({.kind = EventKind::kClose});
   }
   // The pointer is the game's while the mouse device is acquired and the
   // 3D display is up and no demo plays; otherwise the player has it back.
@@ -302,9 +296,7 @@ void PumpInput(long frame) {
                              !tape.Replaying());
   ShowConsoleIfShown();
   if (frame == g_platformConfig.close_after_frames) {
-    InputEvent close;
-    close.kind = EventKind::kClose;
-    Take(close);
+    Take({.kind = EventKind::kClose});
   }
   // The demo's run ended here: nothing more of this pump reaches the game.
   if (tape.RunEndsHere()) {

@@ -16,6 +16,8 @@
 
 namespace {
 
+// The device is handed the mixer's samples as they are.
+static_assert(live_audio::kRate == audio::kSampleRate && audio::kChannels == 2);
 const int64_t kSamplesPerMs = audio::kSampleRate / 1000;
 // The most of one frame the device is handed: a longer frame is a stall,
 // whose silence would only push the next sounds late.

@@ -19,9 +19,7 @@ void DestroyWindow(void) {}
 // Nothing comes from outside but a signal to end: it closes the window.
 void PumpEvents(int, std::vector<InputEvent>& events) {
   if (!TakeEndSignal()) return;
-  InputEvent close;
-  close.kind = EventKind::kClose;
-  events.push_back(close);
+  events.push_back({.kind = EventKind::kClose});
 }
 void ShowConsole(const uint32_t*, int, int, bool) {}
 void ShowFrame(const uint32_t*, int, int, ptrdiff_t, const FitRect&, const DisplayRect*, int) {}

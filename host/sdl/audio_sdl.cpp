@@ -12,8 +12,6 @@
 namespace live_audio {
 namespace {
 
-const int kRate = 48000;
-const int kFrameBytes = 4;  // stereo, 16 bits
 // The device's own buffer, some 11 ms, and the most kept waiting in the
 // queue before it: beyond that the frames came faster than the device
 // plays, and what waits is dropped so that new sounds stay on time.

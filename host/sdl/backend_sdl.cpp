@@ -103,11 +103,7 @@ void ToggleFullScreen(void) {
 }
 
 void Put(EventKind kind, long x = 0, long y = 0) {
-  InputEvent event;
-  event.kind = kind;
-  event.x = x;
-  event.y = y;
-  g_events.push_back(event);
+  g_events.push_back({.kind = kind, .x = x, .y = y});
 }
 
 void NoteClientSize(void) {
@@ -124,11 +120,7 @@ void NotePosition(void) {
 }
 
 void PutFocus(bool gained) {
-  InputEvent event;
-  event.kind = EventKind::kFocus;
-  event.down = gained;
-  event.held = ButtonsDown();
-  g_events.push_back(event);
+  g_events.push_back({.kind = EventKind::kFocus, .down = gained, .held = ButtonsDown()});
 }
 
 // Escape lets the pointer go as a focus loss does (the window keeps the
@@ -157,11 +149,9 @@ void HandleKey(const SDL_KeyboardEvent& key) {
   if (down && !key.repeat && key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT)) {
     ToggleFullScreen();
   }
-  InputEvent event;
-  event.kind = EventKind::kKey;
-  event.code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM);
-  event.down = down;
-  g_events.push_back(event);
+  g_events.push_back({.kind = EventKind::kKey,
+                      .code = VkFromSdlKey(key.keysym.sym, key.keysym.mod & KMOD_NUM),
+                      .down = down});
   if (!down && key.keysym.sym == SDLK_ESCAPE && !OverlayKeyListShown()) LetThePointerGo();
 }
 
@@ -196,11 +186,9 @@ void HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONUP:
       if (e.type == SDL_MOUSEBUTTONDOWN && TakeThePointerBack()) break;
       if (ButtonNumber(e.button.button) >= 0) {
-        InputEvent event;
-        event.kind = EventKind::kButton;
-        event.code = ButtonNumber(e.button.button);
-        event.down = e.button.state == SDL_PRESSED;
-        g_events.push_back(event);
+        g_events.push_back({.kind = EventKind::kButton,
+                            .code = ButtonNumber(e.button.button),
+                            .down = e.button.state == SDL_PRESSED});
       }
       break;
     case SDL_MOUSEWHEEL:

@@ -57,20 +57,12 @@ void OpenAddedPad(void) {
 
 void PutButton(std::vector<InputEvent>& events, int button, bool down) {
   if (button < 0) return;
-  InputEvent event;
-  event.kind = EventKind::kPadButton;
-  event.code = button;
-  event.down = down;
-  events.push_back(event);
+  events.push_back({.kind = EventKind::kPadButton, .code = button, .down = down});
 }
 
 void PutAxis(std::vector<InputEvent>& events, int axis, long value) {
   if (axis < 0) return;
-  InputEvent event;
-  event.kind = EventKind::kPadAxis;
-  event.code = axis;
-  event.x = value;
-  events.push_back(event);
+  events.push_back({.kind = EventKind::kPadAxis, .code = axis, .x = value});
 }
 }  // namespace
 

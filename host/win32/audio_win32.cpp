@@ -13,8 +13,6 @@
 namespace live_audio {
 namespace {
 
-const int kRate = 48000;
-const int kFrameBytes = 4;  // stereo, 16 bits
 // Four buffers of a frame or so: some 70 ms at the most waiting. With all
 // of them still playing, the frames came faster than the device plays and
 // the new samples are dropped.

@@ -118,13 +118,7 @@ std::vector<DesktopRect> Screens(void) {
 
 void Put(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
   if (!g_pumped) return;
-  InputEvent event;
-  event.kind = kind;
-  event.x = x;
-  event.y = y;
-  event.code = code;
-  event.down = down;
-  g_events.push_back(event);
+  g_events.push_back({.kind = kind, .code = code, .down = down, .x = x, .y = y});
 }
 
 unsigned ButtonsDown(void) {
@@ -137,11 +131,7 @@ unsigned ButtonsDown(void) {
 
 void PutFocus(bool gained) {
   if (!g_pumped) return;
-  InputEvent event;
-  event.kind = EventKind::kFocus;
-  event.down = gained;
-  event.held = ButtonsDown();
-  g_events.push_back(event);
+  g_events.push_back({.kind = EventKind::kFocus, .down = gained, .held = ButtonsDown()});
 }
 
 // Escape lets the pointer go as a focus loss does (the window keeps the

@@ -33,20 +33,12 @@ void PutChanges(const XINPUT_GAMEPAD& was, const XINPUT_GAMEPAD& now,
   for (int button = 0; button < kPadButtons; button++) {
     const bool down = now.wButtons & kButtonBits[button];
     if (down == static_cast<bool>(was.wButtons & kButtonBits[button])) continue;
-    InputEvent event;
-    event.kind = EventKind::kPadButton;
-    event.code = button;
-    event.down = down;
-    events.push_back(event);
+    events.push_back({.kind = EventKind::kPadButton, .code = button, .down = down});
   }
   for (int axis = 0; axis < kPadAxes; axis++) {
     const long value = AxisValue(now, axis);
     if (value == AxisValue(was, axis)) continue;
-    InputEvent event;
-    event.kind = EventKind::kPadAxis;
-    event.code = axis;
-    event.x = value;
-    events.push_back(event);
+    events.push_back({.kind = EventKind::kPadAxis, .code = axis, .x = value});
   }
 }
 
