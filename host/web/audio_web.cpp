@@ -11,14 +11,15 @@
 
 namespace {
 
-// Module.qtxAudio: the context once made, and when the next buffer starts.
-EM_JS(int, qtx_audio_open, (), {
+// Module.qtxAudio: the context once made at the device's rate, and when the
+// next buffer starts.
+EM_JS(int, qtx_audio_open, (int rate), {
   const Context = self.AudioContext || self.webkitAudioContext;
   if (!Context) return 0;
-  const audio = Module.qtxAudio = { context: null, next: 0 };
+  const audio = Module.qtxAudio = { context: null, next: 0, rate };
   const start = () => {
     if (audio.context || audio.closed) return;
-    audio.context = new Context({ sampleRate: 48000 });
+    audio.context = new Context({ sampleRate: rate });
     audio.context.resume();
     // How far the page's sound came, for the page to tell: "made", then
     // "running" once the browser let it play.
@@ -44,7 +45,7 @@ EM_JS(void, qtx_audio_queue, (const int16_t* samples, int frames), {
   const now = context.currentTime;
   if (audio.next < now + 0.005) audio.next = now + 0.005;
   if (audio.next > now + 0.06) return;
-  const buffer = context.createBuffer(2, frames, 48000);
+  const buffer = context.createBuffer(2, frames, audio.rate);
   const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
   const pcm = HEAP16.subarray(samples >> 1, (samples >> 1) + 2 * frames);
   for (let i = 0; i < frames; i++) {
@@ -55,13 +56,13 @@ EM_JS(void, qtx_audio_queue, (const int16_t* samples, int frames), {
   source.buffer = buffer;
   source.connect(context.destination);
   source.start(audio.next);
-  audio.next += frames / 48000;
+  audio.next += frames / audio.rate;
 });
 
 EM_JS(int, qtx_audio_waiting, (), {
   const audio = Module.qtxAudio;
   if (!audio || !audio.context) return 0;
-  return Math.max(0, Math.round((audio.next - audio.context.currentTime) * 48000));
+  return Math.max(0, Math.round((audio.next - audio.context.currentTime) * audio.rate));
 });
 
 EM_JS(void, qtx_audio_close, (), {
@@ -78,7 +79,7 @@ EM_JS(void, qtx_audio_close, (), {
 namespace live_audio {
 
 bool Open(std::string& why) {
-  if (qtx_audio_open()) return true;
+  if (qtx_audio_open(kRate)) return true;
   why = "this browser has no Web Audio";
   return false;
 }

@@ -136,14 +136,7 @@ EM_JS(void, qtx_note_pass, (long pass, double handed_back_ms), {
 });
 
 void Queue(EventKind kind, long x = 0, long y = 0, int code = 0, bool down = false) {
-  InputEvent e;
-  e.kind = kind;
-  e.x = x;
-  e.y = y;
-  e.code = code;
-  e.down = down;
-  e.held = g_buttons;
-  g_events.push_back(e);
+  g_events.push_back({.kind = kind, .code = code, .down = down, .held = g_buttons, .x = x, .y = y});
 }
 
 void QueueFocus(bool gained) {
